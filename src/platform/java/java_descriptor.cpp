@@ -35,9 +35,9 @@ std::optional<JavaDescriptor> ParseJavaDescriptor(std::string_view d) {
   JavaDescriptor out;
   size_t pos = 1;
   while (pos < d.size() && d[pos] != ')') {
-    std::string token = ReadToken(d, pos, false);
+    std::string token = ReadToken(d, pos, true);
     if (token.empty()) return std::nullopt;
-    out.params.push_back(std::move(token));
+    if (token != "V") out.params.push_back(std::move(token));
   }
   if (pos >= d.size()) return std::nullopt;
   ++pos;

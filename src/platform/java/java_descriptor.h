@@ -15,7 +15,8 @@ struct JavaDescriptor {
   std::string result;
 };
 
-// Full JNI grammar (primitives, classes, arrays); nullopt when malformed.
+// JNI grammar (primitives, classes, arrays); nullopt when malformed. A V among
+// the parameters stands for nothing, as the bridge's callers read descriptors.
 std::optional<JavaDescriptor> ParseJavaDescriptor(std::string_view descriptor);
 
 }  // namespace engine::java
