@@ -71,7 +71,9 @@ void World::Link(Transform* child, Transform* parent) {
 
 void World::Unlink(Transform* child) {
   std::vector<Transform*>& siblings = child->parent_ ? child->parent_->children_ : roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+  // From the back: teardown removes the newest first, which makes this O(1).
+  const auto it = std::find(siblings.rbegin(), siblings.rend(), child);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
   child->parent_ = nullptr;
 }
 
@@ -263,8 +265,9 @@ void World::RunDeferredDestroys() {
 
 void World::DestroyAll() {
   for (int pass = 0; pass < kMaxDestroyPasses && !objects_.empty(); ++pass) {
+    // Newest root first, like unwinding what start-up built.
     std::vector<ObjectRef> roots;
-    for (Transform* t : roots_) roots.push_back(t->sceneObject()->Ref());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) roots.push_back((*it)->sceneObject()->Ref());
     for (const ObjectRef& ref : roots) {
       if (auto* o = static_cast<SceneObject*>(ref.Get())) DestroyObjectNow(o);
     }
