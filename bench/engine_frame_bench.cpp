@@ -98,34 +98,25 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyStateAllocations);
 
-// 10 roots x 10 x 10 x 10 = 10,000 objects; names repeat on each level.
-std::string Name(char level, int i) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%c%d", level, i);
-  return buffer;
+// 10 roots x 10 x 10 x 10 = 10,000 objects named r0..r9 / b0..b9 / c0..c9 /
+// d0..d8 (names repeat on each level).
+void Grow(engine::Transform* parent, int level, std::vector<std::string>& names) {
+  static constexpr char kLevels[] = {'r', 'b', 'c', 'd'};
+  if (level == 4) return;
+  const int count = level == 3 ? 9 : 10;
+  for (int i = 0; i < count; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%c%d", kLevels[level], i);
+    SceneObject* o = SceneObject::Create(name);
+    if (parent) o->transform()->SetParent(parent, false);
+    names.push_back(o->name());
+    Grow(o->transform(), level + 1, names);
+  }
 }
 
 std::vector<std::string> BuildTree() {
   std::vector<std::string> names;
-  for (int a = 0; a < 10; ++a) {
-    SceneObject* ra = SceneObject::Create(Name('r', a));
-    names.push_back(ra->name());
-    for (int b = 0; b < 10; ++b) {
-      SceneObject* ob = SceneObject::Create(Name('b', b));
-      ob->transform()->SetParent(ra->transform(), false);
-      names.push_back(ob->name());
-      for (int c = 0; c < 10; ++c) {
-        SceneObject* oc = SceneObject::Create(Name('c', c));
-        oc->transform()->SetParent(ob->transform(), false);
-        names.push_back(oc->name());
-        for (int d = 0; d < 9; ++d) {
-          SceneObject* od = SceneObject::Create(Name('d', d));
-          od->transform()->SetParent(oc->transform(), false);
-          names.push_back(od->name());
-        }
-      }
-    }
-  }
+  Grow(nullptr, 0, names);
   return names;
 }
 

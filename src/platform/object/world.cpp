@@ -39,7 +39,11 @@ World::World()
 }
 
 World::~World() {
-  // Process exit: free without callbacks (the code they would run may be gone).
+  // Process exit: the code callbacks would run may be gone already.
+  FreeWithoutCallbacks();
+}
+
+void World::FreeWithoutCallbacks() {
   starts_.Clear();
   updates_.Clear();
   late_updates_.Clear();
@@ -275,12 +279,7 @@ void World::DestroyAll() {
   if (!objects_.empty()) {
     Console::Error("Objects kept being created while everything was destroyed; " + std::to_string(objects_.size()) +
                    " freed without callbacks");
-    starts_.Clear();
-    updates_.Clear();
-    late_updates_.Clear();
-    fixed_updates_.Clear();
-    roots_.clear();
-    objects_.clear();
+    FreeWithoutCallbacks();
   }
   pending_destroys_.clear();
 }
