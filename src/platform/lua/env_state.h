@@ -24,6 +24,9 @@ class LuaEnv;
 // Answers the bytes of a module, or none to let the next searcher try. It may
 // rewrite the name: the chunk is compiled under the name it leaves there.
 using Loader = std::function<std::optional<std::string>(std::string& moduleName)>;
+// A loader that is a plain function: such loaders can be removed by naming
+// the function again, as the resource facades do.
+using LoaderFunction = std::optional<std::string> (*)(std::string& moduleName);
 
 namespace detail {
 

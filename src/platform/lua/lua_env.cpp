@@ -178,6 +178,13 @@ bool LuaEnv::RemoveLoader(int id) {
   return true;
 }
 
+bool LuaEnv::RemoveLoader(LoaderFunction function) {
+  return std::erase_if(state_->loaders, [function](const auto& e) {
+           const auto* target = e.second.template target<LoaderFunction>();
+           return target && *target == function;
+         }) > 0;
+}
+
 void LuaEnv::GcStep() {
   lua_State* L = state_->Open();
   if (!L) return;

@@ -61,6 +61,8 @@ class LuaEnv : public Object {
   // requiring script as a load error of that module.
   int AddLoader(Loader loader);
   bool RemoveLoader(int id);
+  // Removes every loader that is this plain function.
+  bool RemoveLoader(LoaderFunction function);
 
   // One incremental step of the collector.
   void GcStep();
