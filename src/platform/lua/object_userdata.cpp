@@ -72,8 +72,10 @@ int InstanceNewIndex(lua_State* L) {
     return results >= 0 ? results : lua_error(L);
   }
   const ObjectBox* box = ToBox(L, 1);
-  if (type != LUA_TNIL) return luaL_error(L, "%s.%s is a method and cannot be assigned", ClassName(box->cls),
-                                          luaL_tolstring(L, 2, nullptr));
+  const char* cls = box ? ClassName(box->cls) : "object";
+  if (type != LUA_TNIL) {
+    return luaL_error(L, "%s.%s is a method and cannot be assigned", cls, luaL_tolstring(L, 2, nullptr));
+  }
   lua_pop(L, 1);
   if (lua_getiuservalue(L, 1, 1) == LUA_TTABLE) {
     lua_pushvalue(L, 2);
@@ -81,11 +83,12 @@ int InstanceNewIndex(lua_State* L) {
     lua_settable(L, -3);
     return 0;
   }
-  return luaL_error(L, "%s has no member '%s'", ClassName(box->cls), luaL_tolstring(L, 2, nullptr));
+  return luaL_error(L, "%s has no member '%s'", cls, luaL_tolstring(L, 2, nullptr));
 }
 
 int InstanceToString(lua_State* L) {
   const ObjectBox* box = ToBox(L, 1);
+  if (!box) return luaL_argerror(L, 1, "native object expected");
   if (box->ref.Get()) {
     lua_pushfstring(L, "%s: %p", ClassName(box->cls), lua_topointer(L, 1));
   } else {
