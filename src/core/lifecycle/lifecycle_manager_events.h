@@ -1,0 +1,54 @@
+// The static hub through which the scripts and the rest of the system hear of
+// the application's life: each frame, quit, pause/resume, low memory, and a
+// frame rate that stays low. Anyone may raise these events.
+//
+// Handlers are named by a key (the owner's address for native handlers, the
+// script function's identity for the scripts'), so subscribing the same
+// handler twice keeps one subscription.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/lifecycle/handler_list.h"
+
+namespace Kesh::Engine::Diagnostics {
+
+class LifecycleManagerEvents {
+ public:
+  using HandlerKey = const void*;
+  using LifecycleUpdateEventDelegate = std::function<void()>;
+  using SimpleBoolEvent = std::function<void(bool)>;
+
+  static void AddLifecycleUpdatedEvent(HandlerKey key, LifecycleUpdateEventDelegate handler);
+  static void RemoveLifecycleUpdatedEvent(HandlerKey key);
+  static void AddLifecycleQuitEvent(HandlerKey key, LifecycleUpdateEventDelegate handler);
+  static void RemoveLifecycleQuitEvent(HandlerKey key);
+  static void AddApplicationPauseEvent(HandlerKey key, SimpleBoolEvent handler);
+  static void RemoveApplicationPauseEvent(HandlerKey key);
+  static void AddDidReceiveMemoryWarningEvent(HandlerKey key, LifecycleUpdateEventDelegate handler);
+  static void RemoveDidReceiveMemoryWarningEvent(HandlerKey key);
+
+  static void TriggerLifecycleUpdateEvent();
+  static void TriggerLifecycleQuitEvent();
+  static void TriggerApplicationPauseEvent(bool paused);
+  static void TriggerDidReceiveMemoryWarningEvent();
+
+  // `key` is the text form of the script function's handle; an entry under the
+  // same key is replaced. Returns the key.
+  static std::string AddLowFramerateEventListener(std::string key, LifecycleUpdateEventDelegate handler);
+  static void RemoveLowFramerateEventListener(const std::string& key);
+  static void TriggerLowFramerateEvent();
+
+  // Drops every handler and listener (tests; nothing clears them at a restart).
+  static void ResetForTests();
+
+ private:
+  static inline HandlerList<HandlerKey> _lifecycleUpdatedEventDelegates;
+  static inline HandlerList<HandlerKey> _lifecycleQuitEventDelegates;
+  static inline HandlerList<HandlerKey, bool> _applicationPauseEventDelegate;
+  static inline HandlerList<HandlerKey> _didReceiveMemoryWarningEventDelegates;
+  static inline HandlerList<std::string> _lowFramerateEventListeners;
+};
+
+}  // namespace Kesh::Engine::Diagnostics

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/config/game_config_info.h"
+#include "support/console_capture.h"
+
+namespace {
+
+GameInfoConfig MakeList(const char* json) {
+  GameInfoConfig config;
+  std::string error;
+  EXPECT_TRUE(GameInfoConfig::FromJson(nlohmann::json::parse(json), config, error)) << error;
+  return config;
+}
+
+class GameConfigInfoTest : public ::testing::Test {
+ protected:
+  void TearDown() override { GameConfigInfo::Destroy(); }
+  std::shared_ptr<GameConfigInfo> info = GameConfigInfo::Instance();
+};
+
+TEST_F(GameConfigInfoTest, FillsNamesPackagesAndIdsInListOrder) {
+  auto list = MakeList(R"({"iGameId":46,"m_lstGames":[
+      {"strGameName":"fishA","iGameId":46,"iGameSeq":[1,2]},
+      {"strGameName":"fishB","iGameId":7,"iGameSeq":[3]}]})");
+  info->GameInfoListToMap(&list);
+  EXPECT_EQ(info->GetDefaultID(), 46);
+  EXPECT_EQ(info->GetGameNameByGameId(7), "fishB");
+  EXPECT_EQ(info->GetGameNameByGameId(8), "None");
+  EXPECT_EQ(*info->GetResNumByGameId(46), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(info->GetLstGameId(), (std::vector<int32_t>{46, 7}));
+}
+
+TEST_F(GameConfigInfoTest, KnownIdGivesTheSameListUnknownIdAFreshOne) {
+  auto list = MakeList(R"({"iGameId":1,"m_lstGames":[{"strGameName":"a","iGameId":1,"iGameSeq":[9]}]})");
+  info->GameInfoListToMap(&list);
+  EXPECT_EQ(info->GetResNumByGameId(1), info->GetResNumByGameId(1));
+  EXPECT_EQ(info->GetResNumByGameId(1), list.m_lstGames[0].iGameSeq);
+  auto a = info->GetResNumByGameId(5);
+  auto b = info->GetResNumByGameId(5);
+  EXPECT_TRUE(a->empty());
+  EXPECT_NE(a, b);
+}
+
+TEST_F(GameConfigInfoTest, DefaultIdNotListedReadsZeroAndNoneChangesNothing) {
+  auto list = MakeList(R"({"iGameId":99,"m_lstGames":[{"strGameName":"a","iGameId":1}]})");
+  info->GameInfoListToMap(&list);
+  EXPECT_EQ(info->GetDefaultID(), 0);
+  info->GameInfoListToMap(nullptr);
+  EXPECT_EQ(info->GetGameNameByGameId(1), "a");
+}
+
+TEST_F(GameConfigInfoTest, RefillKeepsTheIdListObject) {
+  auto first = MakeList(R"({"m_lstGames":[{"strGameName":"a","iGameId":1}]})");
+  auto second = MakeList(R"({"m_lstGames":[{"strGameName":"b","iGameId":2},{"strGameName":"c","iGameId":3}]})");
+  info->GameInfoListToMap(&first);
+  std::vector<int32_t>* ids = &info->GetLstGameId();
+  info->GameInfoListToMap(&second);
+  EXPECT_EQ(&info->GetLstGameId(), ids);
+  EXPECT_EQ(*ids, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(info->GetGameNameByGameId(1), "None");
+}
+
+TEST_F(GameConfigInfoTest, RepeatedIdStopsTheFillAndIsReported) {
+  testing_support::ConsoleCapture capture;
+  auto list = MakeList(R"({"m_lstGames":[{"strGameName":"a","iGameId":1},
+      {"strGameName":"b","iGameId":1},{"strGameName":"c","iGameId":3}]})");
+  info->GameInfoListToMap(&list);
+  EXPECT_EQ(info->GetLstGameId(), (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(info->GetGameNameByGameId(1), "a");
+  EXPECT_EQ(info->GetGameNameByGameId(3), "None");
+  EXPECT_EQ(capture.Count(engine::LogType::Error, "game id 1 is listed twice"), 1);
+}
+
+TEST(GameInfoConfig, FromJsonRefusesFieldsOfTheWrongKind) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  for (const Case& c : {Case{R"({"iGameId":"x"})", "iGameId"}, Case{R"({"m_lstGames":{}})", "m_lstGames"},
+                        Case{R"({"m_lstGames":[{"iGameSeq":[1.5]}]})", "iGameSeq"},
+                        Case{R"({"m_lstGames":[{"strGameName":3}]})", "strGameName"}}) {
+    GameInfoConfig config;
+    config.iGameId = 12;
+    std::string error;
+    EXPECT_FALSE(GameInfoConfig::FromJson(nlohmann::json::parse(c.json), config, error)) << c.json;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(config.iGameId, 12) << "a failed read leaves the record as it was";
+  }
+}
+
+}  // namespace
