@@ -1,0 +1,32 @@
+#include "platform/app/app_manifest.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/safe_relative_path.h"
+#include "platform/console/console.h"
+
+namespace engine {
+
+std::optional<AppManifest> AppManifest::Read(const std::filesystem::path& app_package, std::string* error) {
+  const std::filesystem::path file = app_package / kFileName;
+  auto fail = [&](const std::string& why) -> std::optional<AppManifest> {
+    const std::string message = "AppManifest: '" + file.string() + "' " + why;
+    Console::Error(message);
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return fail("is not a JSON object");
+  const auto scene = json.find("firstScene");
+  if (scene == json.end() || !scene->is_string() || scene->get<std::string>().empty())
+    return fail("has no \"firstScene\" text");
+  const std::optional<std::string> safe = SafeRelativePath(scene->get<std::string>());
+  if (!safe || safe->empty()) return fail("names a first scene outside the package: " + scene->dump());
+  return AppManifest{*safe};
+}
+
+}  // namespace engine
