@@ -23,6 +23,21 @@ class OrderedMap {
     return true;
   }
 
+  // Keeps the order of the others; costs a pass over the later entries.
+  bool Erase(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    return true;
+  }
+
+  V* Find(const std::string& key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+  }
   const V* Find(const std::string& key) const {
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
@@ -42,6 +57,8 @@ class OrderedMap {
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
 
  private:
   std::vector<Entry> entries_;
