@@ -20,7 +20,8 @@ class ReadAppConfigTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ReadAppConfigTest, DecodesTheFirstConfigurationArgumentOnly) {
   const Case& c = GetParam();
   ConsoleCapture capture;
-  EXPECT_EQ(launch::ReadAppConfig(c.args), c.expected);
+  std::string error;
+  EXPECT_EQ(launch::ReadAppConfig(engine::RuntimePlatform::AndroidPlayer, c.args, error), c.expected);
   EXPECT_EQ(capture.Count(LogType::Exception), c.exceptions);
   EXPECT_EQ(capture.Count(LogType::Error), 0);
 }
@@ -43,11 +44,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadAppConfig, LogsEveryArgumentUpToTheConfiguration) {
   ConsoleCapture capture;
-  launch::ReadAppConfig({"first", "AppConfig:", "after"});
+  std::string error;
+  launch::ReadAppConfig(engine::RuntimePlatform::AndroidPlayer, {"first", "AppConfig:", "after"}, error);
   EXPECT_EQ(capture.Count(LogType::Warning, "HotUpdateLauncher GetCommandLineArgs11: first"), 1);
   EXPECT_EQ(capture.Count(LogType::Warning, "HotUpdateLauncher GetCommandLineArgs11: AppConfig:"), 1);
   EXPECT_EQ(capture.Count(LogType::Warning, "after"), 0);
   EXPECT_EQ(capture.Count(LogType::Warning, "HotUpdateLauncher Cmd："), 1);
+}
+
+TEST(ReadAppConfig, DesktopFormDropsTheClosingCharacterAndFailsOutright) {
+  ConsoleCapture capture;
+  std::string error;
+  const auto platform = engine::RuntimePlatform::WindowsPlayer;
+  EXPECT_EQ(launch::ReadAppConfig(platform, {"AppConfig:eyJHYW1lSUQiOjcsIkdhbWVOYW1lIjoieCJ9\""}, error),
+            R"({"GameID":7,"GameName":"x"})");
+  EXPECT_EQ(launch::ReadAppConfig(platform, {"AppConfig:"}, error), std::nullopt);
+  EXPECT_NE(error.find("closing character"), std::string::npos);
+  EXPECT_EQ(launch::ReadAppConfig(platform, {"AppConfig:%%%%\""}, error), std::nullopt);
+  EXPECT_EQ(capture.Count(LogType::Exception), 0);
+}
+
+TEST(ReadAppConfig, OtherPlatformsHaveNoConfiguration) {
+  ConsoleCapture capture;
+  std::string error;
+  for (auto platform : {engine::RuntimePlatform::WindowsEditor, engine::RuntimePlatform::IosPlayer}) {
+    EXPECT_EQ(launch::ReadAppConfig(platform, {"AppConfig:eyJHYW1lSUQiOjcsIkdhbWVOYW1lIjoieCJ9"}, error), "");
+  }
+  EXPECT_TRUE(capture.Entries().empty());
 }
 
 }  // namespace

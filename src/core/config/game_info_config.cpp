@@ -1,69 +1,48 @@
 #include "core/config/game_info_config.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
+
+NOX_ASSET_TYPE(GameInfoConfig, engine::Asset, "GameInfoConfig")
 
 namespace {
 
-bool ReadInt(const nlohmann::json& obj, const char* key, int32_t& out, std::string& error) {
+[[noreturn]] void Refuse(const std::string& what) { throw std::invalid_argument(what); }
+
+void ReadInt(const nlohmann::json& obj, const char* key, int32_t& out) {
   auto it = obj.find(key);
-  if (it == obj.end()) return true;
-  if (!it->is_number_integer()) {
-    error = std::string("field '") + key + "' is not an integer";
-    return false;
-  }
+  if (it == obj.end()) return;
+  if (!it->is_number_integer()) Refuse(std::string("field '") + key + "' is not an integer");
   out = it->get<int32_t>();
-  return true;
 }
 
-bool ReadGame(const nlohmann::json& obj, GameInfoConfig::GameIdName& game, std::string& error) {
-  if (!obj.is_object()) {
-    error = "an entry of 'm_lstGames' is not an object";
-    return false;
-  }
+GameInfoConfig::GameIdName ReadGame(const nlohmann::json& obj) {
+  if (!obj.is_object()) Refuse("an entry of 'm_lstGames' is not an object");
+  GameInfoConfig::GameIdName game;
   if (auto it = obj.find("strGameName"); it != obj.end()) {
-    if (!it->is_string()) {
-      error = "field 'strGameName' is not a text";
-      return false;
-    }
+    if (!it->is_string()) Refuse("field 'strGameName' is not a text");
     game.strGameName = it->get<std::string>();
   }
-  if (!ReadInt(obj, "iGameId", game.iGameId, error)) return false;
+  ReadInt(obj, "iGameId", game.iGameId);
   if (auto it = obj.find("iGameSeq"); it != obj.end()) {
-    if (!it->is_array()) {
-      error = "field 'iGameSeq' is not a list";
-      return false;
-    }
+    if (!it->is_array()) Refuse("field 'iGameSeq' is not a list");
     for (const auto& n : *it) {
-      if (!n.is_number_integer()) {
-        error = "an entry of 'iGameSeq' is not an integer";
-        return false;
-      }
+      if (!n.is_number_integer()) Refuse("an entry of 'iGameSeq' is not an integer");
       game.iGameSeq->push_back(n.get<int32_t>());
     }
   }
-  return true;
+  return game;
 }
 
 }  // namespace
 
-bool GameInfoConfig::FromJson(const nlohmann::json& fields, GameInfoConfig& out, std::string& error) {
-  if (!fields.is_object()) {
-    error = "the fields are not an object";
-    return false;
-  }
-  GameInfoConfig read;
-  if (!ReadInt(fields, "iGameId", read.iGameId, error)) return false;
+std::shared_ptr<engine::Asset> GameInfoConfig::FromJson(const nlohmann::json& fields, engine::AssetLoadContext&) {
+  auto config = std::make_shared<GameInfoConfig>();
+  ReadInt(fields, "iGameId", config->iGameId);
   if (auto it = fields.find("m_lstGames"); it != fields.end()) {
-    if (!it->is_array()) {
-      error = "field 'm_lstGames' is not a list";
-      return false;
-    }
-    for (const auto& entry : *it) {
-      GameIdName game;
-      if (!ReadGame(entry, game, error)) return false;
-      read.m_lstGames.push_back(std::move(game));
-    }
+    if (!it->is_array()) Refuse("field 'm_lstGames' is not a list");
+    for (const auto& entry : *it) config->m_lstGames.push_back(ReadGame(entry));
   }
-  out = std::move(read);
-  return true;
+  return config;
 }

@@ -1,6 +1,7 @@
 // The game list of a build: its default game id and, per game, the name (also
 // the name of the game's resource folder), the id and the resource package
-// numbers. Shipped as a data asset, built in or inside a bundle.
+// numbers. A JSON data asset ("type": "GameInfoConfig"), built in or inside a
+// bundle; fields that are missing keep their defaults.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-class GameInfoConfig {
+#include "platform/assets/asset.h"
+
+class GameInfoConfig : public engine::Asset {
  public:
+  NOX_ASSET_CLASS();
+
   struct GameIdName {
     std::string strGameName;
     int32_t iGameId = 0;
@@ -22,7 +27,6 @@ class GameInfoConfig {
   int32_t iGameId = 0;
   std::vector<GameIdName> m_lstGames;
 
-  // Reads the serialized fields; a field that is missing keeps its default,
-  // one of the wrong kind fails with a message naming it.
-  static bool FromJson(const nlohmann::json& fields, GameInfoConfig& out, std::string& error);
+  // Throws, naming the field, when a field is of the wrong kind.
+  static std::shared_ptr<engine::Asset> FromJson(const nlohmann::json& fields, engine::AssetLoadContext& context);
 };

@@ -69,21 +69,37 @@ bool IsUtf8(std::string_view text) {
 
 }  // namespace
 
-std::string ReadAppConfig(const std::vector<std::string>& args) {
+std::optional<std::string> ReadAppConfig(engine::RuntimePlatform platform, const std::vector<std::string>& args,
+                                         std::string& error) {
+  const bool desktop = platform == engine::RuntimePlatform::WindowsPlayer;
+  if (!desktop && platform != engine::RuntimePlatform::AndroidPlayer) return std::string();
   std::string result;
   engine::Console::Warning("HotUpdateLauncher GetCommandLineArgs");
   for (const auto& arg : args) {
     engine::Console::Warning("HotUpdateLauncher GetCommandLineArgs11: " + arg);
     if (!std::string_view(arg).starts_with(kPrefix)) continue;
     engine::Console::Warning("HotUpdateLauncher AppConfig");
-    // The payload is the second ':'-separated piece of the argument.
-    std::string_view rest = std::string_view(arg).substr(kPrefix.size());
-    std::string_view payload = rest.substr(0, rest.find(':'));
-    auto decoded = DecodeBase64(payload);
-    if (!decoded || !IsUtf8(*decoded)) {
-      engine::Console::Exception("HotUpdateLauncher: the AppConfig argument is not Base64 of UTF-8 text");
-    } else {
+    if (desktop) {
+      // The desktop launcher wraps the payload in one closing character.
+      if (arg.size() < kPrefix.size() + 1) {
+        error = "the AppConfig argument has no closing character";
+        return std::nullopt;
+      }
+      auto decoded = DecodeBase64(std::string_view(arg).substr(kPrefix.size(), arg.size() - kPrefix.size() - 1));
+      if (!decoded || !IsUtf8(*decoded)) {
+        error = "the AppConfig argument is not Base64 of UTF-8 text";
+        return std::nullopt;
+      }
       result = std::move(*decoded);
+    } else {
+      // The payload is the second ':'-separated piece of the argument.
+      std::string_view rest = std::string_view(arg).substr(kPrefix.size());
+      auto decoded = DecodeBase64(rest.substr(0, rest.find(':')));
+      if (!decoded || !IsUtf8(*decoded)) {
+        engine::Console::Exception("HotUpdateLauncher: the AppConfig argument is not Base64 of UTF-8 text");
+      } else {
+        result = std::move(*decoded);
+      }
     }
     engine::Console::Warning("HotUpdateLauncher Cmd：" + result);
     break;

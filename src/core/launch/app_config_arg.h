@@ -3,14 +3,21 @@
 // parsed here). Only the first such argument is examined.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/app/app_platform.h"
+
 namespace launch {
 
-// The decoded text, "" when no argument carries one or its payload does not
-// decode (that failure goes to the console's exception log). Every step is
-// logged as warnings, the way the first launcher reports what it was given.
-std::string ReadAppConfig(const std::vector<std::string>& args);
+// Android form: the payload is the second ':'-separated piece; one that does
+// not decode goes to the console's exception log and reads as "". Desktop
+// player form: the payload runs up to a closing character; a failure there
+// ends the reading (nullopt, reason in `error`). Other platforms have no
+// configuration (""). Every step is logged as warnings, the way the first
+// launcher reports what it was given.
+std::optional<std::string> ReadAppConfig(engine::RuntimePlatform platform, const std::vector<std::string>& args,
+                                         std::string& error);
 
 }  // namespace launch
