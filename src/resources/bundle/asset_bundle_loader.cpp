@@ -1,35 +1,20 @@
 #include "resources/bundle/asset_bundle_loader.h"
 
 #include <filesystem>
-#include <mutex>
+#include <algorithm>
 
 #include "platform/app/safe_relative_path.h"
 #include "platform/console/console.h"
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
+#include "resources/loader/text_event.h"
 
 namespace AssetManager {
 namespace {
 
-struct EventList {
-  std::mutex mutex;
-  std::shared_ptr<const std::vector<std::pair<int, AssetBundleLoader::EventHandler>>> handlers =
-      std::make_shared<std::vector<std::pair<int, AssetBundleLoader::EventHandler>>>();
-  int next_id = 1;
-};
-
-EventList& Events() {
-  static EventList list;
-  return list;
-}
-
-void RaiseLoadEvent(const std::string& name) {
-  std::shared_ptr<const std::vector<std::pair<int, AssetBundleLoader::EventHandler>>> handlers;
-  {
-    std::lock_guard lock(Events().mutex);
-    handlers = Events().handlers;
-  }
-  for (const auto& [id, handler] : *handlers) handler(name);
+nox::TextEvent& LoadEvent() {
+  static nox::TextEvent event;
+  return event;
 }
 
 std::string Chain(const std::vector<std::string>& descent, const std::string& name) {
@@ -122,24 +107,11 @@ class AssetLoadRoutine : public IStepRoutine {
 
 }  // namespace
 
-int AssetBundleLoader::AddLoadAssetBundleEvent(EventHandler handler) {
-  std::lock_guard lock(Events().mutex);
-  auto next = std::make_shared<std::vector<std::pair<int, EventHandler>>>(*Events().handlers);
-  const int id = Events().next_id++;
-  next->emplace_back(id, std::move(handler));
-  Events().handlers = std::move(next);
-  return id;
-}
-
-void AssetBundleLoader::RemoveLoadAssetBundleEvent(int id) {
-  std::lock_guard lock(Events().mutex);
-  auto next = std::make_shared<std::vector<std::pair<int, EventHandler>>>(*Events().handlers);
-  std::erase_if(*next, [id](const auto& e) { return e.first == id; });
-  Events().handlers = std::move(next);
-}
+int AssetBundleLoader::AddLoadAssetBundleEvent(EventHandler handler) { return LoadEvent().Add(std::move(handler)); }
+void AssetBundleLoader::RemoveLoadAssetBundleEvent(int id) { LoadEvent().Remove(id); }
 
 std::shared_ptr<LoadedAssetBundle> AssetBundleLoader::LoadAssetBundle(const std::string& name) {
-  RaiseLoadEvent(name);
+  LoadEvent().Raise(name);
   if (std::find(load_descent_.begin(), load_descent_.end(), name) != load_descent_.end()) {
     engine::Console::Error("AssetBundleLoader: dependency loop " + Chain(load_descent_, name) + "; '" + name +
                            "' is not loaded again inside itself");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/asset.h"
 #include "resources/bundle/async_result.h"
 #include "resources/catalogue/asset_bundle_dependence.h"
 #include "resources/catalogue/asset_bundle_map.h"

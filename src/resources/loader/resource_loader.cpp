@@ -1,0 +1,214 @@
+#include "resources/loader/resource_loader.h"
+
+#include <filesystem>
+
+#include "core/crypto/encrypt_config.h"
+#include "platform/codec/xxtea.h"
+#include "nox/build_settings.h"
+#include "platform/app/safe_relative_path.h"
+#include "platform/console/console.h"
+#include "resources/bundle/asset_bundle_loader.h"
+#include "resources/config/resource_loader_config.h"
+#include "resources/config/shipped_read.h"
+#include "resources/loader/text_event.h"
+
+namespace {
+
+struct LoaderState {
+  bool InGame = false;
+  std::unique_ptr<AssetManager::AssetLoader> Loader;
+  AssetManager::AssetBundleMapPtr ResMap;
+  AssetManager::AssetBundleDependencePtr ResDepend;
+  std::string LoadingSceneScript;
+  std::string willLoadingSceneName;
+  std::function<std::string()> gameName;
+};
+
+LoaderState& S() {
+  static LoaderState state;
+  return state;
+}
+
+nox::TextEvent& LoadAssetEvent() {
+  static nox::TextEvent event;
+  return event;
+}
+
+std::string GameName() { return S().gameName ? S().gameName() : std::string(); }
+
+template <class Table>
+std::shared_ptr<Table> ReadCatalogue(const char* file, const char* word) {
+  const std::string key = EncryptConfig::GetKey(word);
+  std::string path = "/";
+  path.append(GameName()).append("/").append(file);
+  auto bytes = ResourceLoader::getLocAsset(path);
+  if (!bytes) return nullptr;
+  auto plain = engine::Xxtea::Decrypt(EncryptConfig::RemoveMagicHeader(*bytes), key);
+  if (!plain) {
+    engine::Console::Error(std::string("ResourceLoader: cannot decipher ") + file + " of game '" +
+                           GameName() + "': wrong key or damaged file");
+    return nullptr;
+  }
+  nox::BinaryReader reader(*plain);
+  return Table::Read(reader);
+}
+
+}  // namespace
+
+bool ResourceLoader::InGame() { return S().InGame; }
+void ResourceLoader::InGame(bool value) { S().InGame = value; }
+
+int ResourceLoader::AddLoadAssetEvent(std::function<void(const std::string&)> handler) {
+  return LoadAssetEvent().Add(std::move(handler));
+}
+void ResourceLoader::RemoveLoadAssetEvent(int id) { LoadAssetEvent().Remove(id); }
+
+void ResourceLoader::Init() {
+  LoaderState& s = S();
+  // Counts of an earlier strategy would otherwise hold their bundles for good.
+  if (s.Loader) s.Loader->UnloadAssetAll();
+  std::unique_ptr<AssetManager::AssetLoader> strategy;
+  if (ResourceLoaderConfig::EnabledABMode()) {
+    s.ResMap = GetAssetBundleMapInfo();
+    s.ResDepend = GetAssetBundleDependenceInfo();
+    strategy = std::make_unique<AssetManager::AssetLoader_Runtime>();
+  } else {
+    s.ResMap = nullptr;
+    s.ResDepend = nullptr;
+    strategy = std::make_unique<AssetManager::AssetLoader_Editor>();
+  }
+  s.Loader = std::move(strategy);
+  AssetManager::AssetBundleLoader::Instance()->ResDepend = s.ResDepend;
+  s.Loader->InitData(s.ResMap, s.ResDepend);
+}
+
+void ResourceLoader::Destory() {
+  LoaderState& s = S();
+  if (s.Loader) {
+    s.Loader->UnloadAssetAll();
+    s.Loader = nullptr;
+  }
+  AssetManager::AssetBundleLoader::Instance()->Release(true);
+  if (s.ResMap) s.ResMap->AssetNameDict().Clear();
+  s.ResMap = nullptr;
+  if (s.ResDepend) s.ResDepend->BunldeDepends().Clear();
+  s.ResDepend = nullptr;
+}
+
+void ResourceLoader::Update() { AssetManager::AssetBundleLoader::Instance()->Update(); }
+
+AssetManager::AssetLoader* ResourceLoader::AssetLoader() { return S().Loader.get(); }
+AssetManager::AssetBundleMapPtr ResourceLoader::GetResMap() { return S().ResMap; }
+AssetManager::AssetBundleDependencePtr ResourceLoader::GetResDepend() { return S().ResDepend; }
+
+std::shared_ptr<engine::Asset> ResourceLoader::LoadObj(const std::string& assetName) {
+  return LoadObj(engine::Asset::StaticType(), assetName);
+}
+
+std::shared_ptr<engine::Asset> ResourceLoader::LoadObj(const engine::AssetType& type, const std::string& assetName) {
+  LoadAssetEvent().Raise(assetName);
+  return S().Loader ? S().Loader->LoadAsset(assetName, type) : nullptr;
+}
+
+void ResourceLoader::LoadObjAsync(const std::string& assetName, const engine::AssetType& type,
+                                  ObjectCallback callback) {
+  LoadAssetEvent().Raise(assetName);
+  if (!S().Loader) return;
+  S().Loader->LoadAssetAsync(assetName, type, [callback = std::move(callback)](const auto& asset) {
+    if (callback) callback(asset);
+  });
+}
+
+void ResourceLoader::LoadObjAsync(const std::string& assetName, ObjectCallback callback) {
+  LoadObjAsync(assetName, engine::Asset::StaticType(), std::move(callback));
+}
+
+void ResourceLoader::UnloadObj(const std::string& assetName) {
+  if (S().Loader) S().Loader->UnloadAsset(assetName);
+}
+
+void ResourceLoader::UnloadAll() {
+  if (S().Loader) S().Loader->UnloadAssetAll();
+}
+
+void ResourceLoader::LoadAssetBundleAllAssets(const std::string& bundleName) {
+  if (ResourceLoaderConfig::EnabledABMode()) AssetManager::AssetBundleLoader::Instance()->LoadAllAsset(bundleName);
+}
+
+std::optional<std::vector<std::shared_ptr<engine::Asset>>> ResourceLoader::LoadAllAssets(
+    const std::string& bundleName, const engine::AssetType& type) {
+  if (!ResourceLoaderConfig::EnabledABMode()) return std::nullopt;
+  std::vector<std::shared_ptr<engine::Asset>> list;
+  const auto* objects = AssetManager::AssetBundleLoader::Instance()->LoadAllAsset(bundleName);
+  if (!objects) return list;
+  for (const auto& [name, object] : *objects)
+    if (object && object->Is(type)) list.push_back(object);
+  return list;
+}
+
+std::vector<std::string> ResourceLoader::GetAssetAllBundleName(const std::string& assetName) {
+  std::vector<std::string> names;
+  if (!S().Loader) return names;
+  auto entity = S().Loader->GetEntity(assetName);
+  if (!entity) return names;
+  names.push_back(entity->AssetBundleName());
+  for (const auto& dep : S().Loader->GetDependencies(entity->AssetBundleName())) names.push_back(dep);
+  return names;
+}
+
+void ResourceLoader::SetBundleUnloadFalse(const std::string& assetName) {
+  for (const auto& name : GetAssetAllBundleName(assetName))
+    AssetManager::AssetBundleLoader::Instance()->SetBundleUnloadFalse(name);
+}
+
+std::optional<engine::Bytes> ResourceLoader::getLocAsset(const std::string& assetPath) {
+  const auto relative = engine::SafeRelativePath(assetPath);
+  if (!relative || relative->empty()) {
+    engine::Console::Error("[ResourceLoader:getLocAsset] refused '" + assetPath + "': it leaves the resource folders");
+    return std::nullopt;
+  }
+  const std::string local = ResourceLoaderConfig::LocalSrcPath() + "/" + *relative;
+  const std::string url = ResourceLoaderConfig::StreamingSrcPath() + "/" + *relative;
+  const std::string warning = "[ResourceLoader:getLocAsset] can't find " + assetPath + ", load " + url + " error!!!";
+  std::optional<engine::Bytes> bytes;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(local, ec)) {
+    bytes = nox::ReadWholeFile(local);
+  } else {
+    nox::ShippedBytes read = nox::ReadShippedBytes(url);
+    if (!read.bytes) {
+      engine::Console::Error("资源加载失败二次加载:" + url);
+      read = nox::ReadShippedBytes(url);
+    }
+    if (!read.error.empty()) {
+      engine::Console::Warning(warning);
+      return std::nullopt;
+    }
+    bytes = std::move(read.bytes);
+  }
+  if (!bytes) {
+    engine::Console::Warning(warning);
+    return std::nullopt;
+  }
+  if (bytes->empty()) {
+    bytes = nox::ReadWholeFile(url);
+    if (!bytes) engine::Console::Warning(warning);
+  }
+  return bytes;
+}
+
+AssetManager::AssetBundleMapPtr ResourceLoader::GetAssetBundleMapInfo() {
+  return ReadCatalogue<AssetManager::AssetBundleMap>("assetbundle_map.bytes", nox::settings::kWordAssetMap);
+}
+
+AssetManager::AssetBundleDependencePtr ResourceLoader::GetAssetBundleDependenceInfo() {
+  return ReadCatalogue<AssetManager::AssetBundleDependence>("assetbundle_depend.bytes",
+                                                           nox::settings::kWordBundleDepend);
+}
+
+void ResourceLoader::SetGameNameSource(std::function<std::string()> source) { S().gameName = std::move(source); }
+
+const std::string& ResourceLoader::LoadingSceneScript() { return S().LoadingSceneScript; }
+void ResourceLoader::LoadingSceneScript(std::string value) { S().LoadingSceneScript = std::move(value); }
+const std::string& ResourceLoader::willLoadingSceneName() { return S().willLoadingSceneName; }
+void ResourceLoader::willLoadingSceneName(std::string value) { S().willLoadingSceneName = std::move(value); }
