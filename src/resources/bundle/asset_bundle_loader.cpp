@@ -70,8 +70,9 @@ class AssetLoadRoutine : public IStepRoutine {
         step_ = 2;
         return true;
       case 2: {
-        bundle_routine_->MoveNext();
-        auto record = skipped_ ? nullptr : loader_->GetAssetBundleLoader(bundle_);
+        if (skipped_) return Finish(nullptr);
+        bundle_routine_->MoveNext();  // the bundle routine ends
+        auto record = loader_->GetAssetBundleLoader(bundle_);
         if (!record || !record->ABValid() || handle_->IsRelease) return Finish(nullptr);
         get_ = record->GetAsync(asset_, type_, [this](const std::shared_ptr<engine::Asset>& a) { got_ = a; });
         step_ = 3;

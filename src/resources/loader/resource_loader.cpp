@@ -162,7 +162,9 @@ void ResourceLoader::SetBundleUnloadFalse(const std::string& assetName) {
 }
 
 std::optional<engine::Bytes> ResourceLoader::getLocAsset(const std::string& assetPath) {
-  const auto relative = engine::SafeRelativePath(assetPath);
+  // The path is "/" + a path below both source folders.
+  const std::string_view below = assetPath.starts_with('/') ? std::string_view(assetPath).substr(1) : assetPath;
+  const auto relative = engine::SafeRelativePath(below);
   if (!relative || relative->empty()) {
     engine::Console::Error("[ResourceLoader:getLocAsset] refused '" + assetPath + "': it leaves the resource folders");
     return std::nullopt;
