@@ -6,6 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/console/console.h"
+#include "platform/object/world.h"
+
 namespace engine {
 namespace {
 
@@ -84,6 +87,20 @@ std::size_t LiveObjectCount() {
   SlotTable& t = Table();
   std::lock_guard lock(t.mutex);
   return t.live;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Object::Destroy(Object* object, float delay) { World::Get().ScheduleDestroy(object, delay); }
+
+void Object::DestroyImmediate(Object* object) {
+  if (object) object->DestroyNow();
+}
+
+void Object::DestroyNow() {
+  Console::Warning("Cannot destroy '" + name() + "': only scene objects and components are destroyed by the engine");
 }
 
 }  // namespace engine

@@ -36,10 +36,24 @@ class Object {
   int32_t GetInstanceID() const { return instance_id_; }
   ObjectRef Ref() const { return {slot_, generation_}; }
 
-  const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  // Components answer their scene object's name (and rename it), as engines do.
+  virtual const std::string& name() const { return name_; }
+  virtual void set_name(std::string name) { name_ = std::move(name); }
+
+  // Destroys `object` at the end of the frame once `delay` seconds of scaled
+  // time have passed; until then it stays fully alive. Null is ignored.
+  static void Destroy(Object* object, float delay = 0.0f);
+  // Destroys `object` now, callbacks included. Never from inside the
+  // object's own callback (the caller's frame would outlive it).
+  static void DestroyImmediate(Object* object);
+
+ protected:
+  // What destroying means for this kind of object; the default refuses
+  // (kinds not owned by the object world are freed by their owners).
+  virtual void DestroyNow();
 
  private:
+  friend class World;
   uint32_t slot_;
   uint32_t generation_;
   int32_t instance_id_;

@@ -1,0 +1,187 @@
+// Component types by full name: made at run time (templates, adding a
+// component by a name found in data, the scripts' get-component-by-name),
+// tested for "is this type or derived from it", and described by their
+// serialized fields so templates and Instantiate copy them the same way.
+//
+//   NOX_COMPONENT(Mover, "Game.Mover", engine::Behaviour)
+//       .Field("speed", &Mover::speed)
+//       .Ref("target", &Mover::target);
+//
+// The statement belongs in the type's own .cpp. A static library only links
+// object files something refers to, so a type that is only ever made by name
+// must live in a file whose other symbols are used (or be registered from a
+// function that start-up calls).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/object.h"
+
+namespace engine {
+
+class Component;
+
+struct FieldInfo {
+  enum class Kind { Value, Reference };
+  std::string name;
+  Kind kind = Kind::Value;
+  // Value fields: the field as JSON, and setting it from JSON (false, field
+  // untouched, when the JSON does not fit the field's type).
+  std::function<nlohmann::json(const Component&)> get;
+  std::function<bool(Component&, const nlohmann::json&)> set;
+  // Reference fields: the engine object referred to (null when none or gone),
+  // and pointing it elsewhere (false when the object is not of the field's type).
+  std::function<Object*(const Component&)> get_ref;
+  std::function<bool(Component&, Object*)> set_ref;
+};
+
+class ComponentType {
+ public:
+  const std::string& name() const { return name_; }
+  // Null for a root type or a base that was never registered.
+  const ComponentType* base() const;
+  bool CanCreate() const { return static_cast<bool>(factory_); }
+  std::unique_ptr<Component> Create() const;
+  // Whether `component` is of this type or of a type derived from it.
+  bool IsInstance(const Component* component) const { return component && is_instance_(component); }
+  // Whether this type is `other` or derives from it.
+  bool IsA(const ComponentType* other) const;
+  // This type's fields after those of its bases.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view field) const;
+  // The value a freshly made component holds (null for reference fields and
+  // types that cannot be made).
+  nlohmann::json DefaultValue(std::string_view field) const;
+
+ private:
+  friend class ComponentRegistry;
+  template <class T>
+  friend class ComponentTypeBuilder;
+  std::string name_;
+  std::type_index type_;
+  std::type_index base_type_;
+  std::function<std::unique_ptr<Component>()> factory_;
+  std::function<bool(const Component*)> is_instance_;
+  std::vector<FieldInfo> fields_;
+  mutable std::unique_ptr<nlohmann::json> defaults_;  // made on first use
+
+  ComponentType(std::string name, std::type_index type, std::type_index base)
+      : name_(std::move(name)), type_(type), base_type_(base) {}
+};
+
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType* type) : type_(type) {}
+
+  // A field held in a member that nlohmann-json converts.
+  template <class M>
+  ComponentTypeBuilder& Field(std::string name, M T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
+    f.set = [member](Component& c, const nlohmann::json& j) {
+      try {
+        static_cast<T&>(c).*member = j.get<M>();
+        return true;
+      } catch (const nlohmann::json::exception&) {
+        return false;
+      }
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field behind accessors (state whose change has effects, like `enabled`).
+  template <class V>
+  ComponentTypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    using Plain = std::remove_cvref_t<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [getter](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*getter)()); };
+    f.set = [setter](Component& c, const nlohmann::json& j) {
+      try {
+        (static_cast<T&>(c).*setter)(j.get<Plain>());
+        return true;
+      } catch (const nlohmann::json::exception&) {
+        return false;
+      }
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A weak reference to another engine object (an object of the same tree,
+  // or an asset).
+  template <class U>
+  ComponentTypeBuilder& Ref(std::string name, Handle<U> T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldInfo::Kind::Reference;
+    f.get_ref = [member](const Component& c) -> Object* { return (static_cast<const T&>(c).*member).Get(); };
+    f.set_ref = [member](Component& c, Object* o) {
+      U* typed = o ? dynamic_cast<U*>(o) : nullptr;
+      if (o && !typed) return false;
+      static_cast<T&>(c).*member = Handle<U>(typed);
+      return true;
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  ComponentType* type_;
+};
+
+class ComponentRegistry {
+ public:
+  template <class T, class Base>
+  static ComponentTypeBuilder<T> Register(std::string name) {
+    static_assert(std::is_base_of_v<Base, T> || std::is_same_v<Base, T>);
+    std::function<std::unique_ptr<Component>()> factory;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    }
+    auto is_instance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    return ComponentTypeBuilder<T>(Add(std::move(name), typeid(T), std::is_same_v<Base, T> ? typeid(void) : typeid(Base),
+                                       std::move(factory), std::move(is_instance)));
+  }
+
+  static const ComponentType* Find(std::string_view name);
+  // The registered type of `component`'s dynamic type, else null.
+  static const ComponentType* TypeOf(const Component& component);
+  template <class T>
+  static const ComponentType* Of() {
+    return ByTypeIndex(typeid(T));
+  }
+  // Whether `type` names a registered type that is `base` or derives from it.
+  static bool IsA(std::string_view type, std::string_view base);
+  // The registered name of `component`'s type, else its demangled C++ name
+  // (for diagnostics).
+  static std::string DisplayName(const Component& component);
+
+ private:
+  friend class ComponentType;
+  static ComponentType* Add(std::string name, std::type_index type, std::type_index base,
+                            std::function<std::unique_ptr<Component>()> factory,
+                            std::function<bool(const Component*)> is_instance);
+  static const ComponentType* ByTypeIndex(std::type_index type);
+};
+
+}  // namespace engine
+
+#define NOX_COMPONENT_CONCAT2(a, b) a##b
+#define NOX_COMPONENT_CONCAT(a, b) NOX_COMPONENT_CONCAT2(a, b)
+// Registers TYPE under FULL_NAME with its base; chain .Field/.Property/.Ref after it.
+#define NOX_COMPONENT(TYPE, FULL_NAME, BASE)                                                      \
+  [[maybe_unused]] static const auto NOX_COMPONENT_CONCAT(nox_component_registration_, __LINE__) = \
+      ::engine::ComponentRegistry::Register<TYPE, BASE>(FULL_NAME)
