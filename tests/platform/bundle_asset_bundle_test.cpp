@@ -129,3 +129,35 @@ TEST_F(BundleTest, AnEmptyBundleOpens) {
 }
 
 }  // namespace
+
+#include "platform/bundle/asset_bundle_request.h"
+#include "platform/engine/main_thread_dispatcher.h"
+
+namespace {
+
+TEST_F(BundleTest, AsyncLoadsCompleteWhenTheDispatcherDrains) {
+  MainThreadDispatcher::Initialize();
+  auto open = AssetBundle::LoadFromFileAsync(Sample());
+  auto missing = AssetBundle::LoadFromFileAsync((dir_ / "none.bundle").string());
+  EXPECT_FALSE(open->isDone());
+  EXPECT_EQ(open->progress(), 0.0f);
+  {
+    ConsoleCapture quiet;
+    MainThreadDispatcher::Drain();
+  }
+  ASSERT_TRUE(open->isDone());
+  EXPECT_EQ(open->progress(), 1.0f);
+  ASSERT_NE(open->assetBundle(), nullptr);
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_EQ(missing->assetBundle(), nullptr);
+
+  auto request = open->assetBundle()->LoadAssetAsync("Main", TextAsset::StaticType());
+  auto wrong = open->assetBundle()->LoadAssetAsync("Other", TextAsset::StaticType());
+  EXPECT_FALSE(request->isDone());
+  MainThreadDispatcher::Drain();
+  ASSERT_TRUE(request->isDone());
+  EXPECT_EQ(std::static_pointer_cast<TextAsset>(request->asset())->text(), "hello");
+  EXPECT_EQ(wrong->asset(), nullptr);
+}
+
+}  // namespace

@@ -168,3 +168,39 @@ TEST(WorkerDriver, NullRoutineIsRemoved) {
 }
 
 }  // namespace
+
+#include "platform/engine/routine.h"
+#include "resources/worker/routine_worker.h"
+
+namespace {
+
+class ManualOperation : public engine::AsyncOperation {
+ public:
+  void Finish() { Complete(); }
+};
+
+engine::Routine CountTo(int* counter, int n) {
+  for (int i = 0; i < n; ++i) {
+    ++*counter;
+    co_await engine::NextFrame{};
+  }
+}
+
+TEST(WorkerDriverEngine, WaitsOnAnEngineOperationAndRunsEngineRoutines) {
+  WorkerDriver driver;
+  auto op = std::make_shared<ManualOperation>();
+  auto waiting = std::make_shared<Scripted>(std::vector<StepValue>{StepValue::Operation(op)});
+  int counter = 0;
+  driver.Add(waiting);
+  driver.Add(std::make_shared<AssetManager::RoutineWorker>(CountTo(&counter, 3)));
+  for (int frame = 0; frame < 5; ++frame) driver.Update();
+  EXPECT_EQ(waiting->steps, 1);
+  EXPECT_EQ(counter, 3);
+  EXPECT_EQ(driver.Count(), 1u);
+  op->Finish();
+  driver.Update();
+  EXPECT_EQ(waiting->steps, 2);
+  EXPECT_EQ(driver.Count(), 0u);
+}
+
+}  // namespace

@@ -19,10 +19,15 @@
 
 namespace engine {
 
-class AssetBundle : public Object {
+class AssetBundleCreateRequest;
+class AssetBundleRequest;
+
+class AssetBundle : public Object, public std::enable_shared_from_this<AssetBundle> {
  public:
   // None (logged with the reason) when the file is missing or not a zip archive.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+  // Opens the file in a later frame (when the frame loop drains its dispatcher).
+  static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
   ~AssetBundle() override;
 
   // The entry paths, in archive order (folders left out).
@@ -35,6 +40,7 @@ class AssetBundle : public Object {
   std::shared_ptr<T> LoadAsset(std::string_view name) {
     return std::static_pointer_cast<T>(LoadAsset(name, T::StaticType()));
   }
+  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string name, const AssetType& type = Asset::StaticType());
   // Every asset of `type` (or derived), in archive order; entries that fail to load are left out.
   std::vector<std::shared_ptr<Asset>> LoadAllAssets(const AssetType& type = Asset::StaticType());
 

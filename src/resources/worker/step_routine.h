@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/async_operation.h"
+
 namespace AssetManager {
 
 class IStepRoutine;
@@ -30,6 +32,9 @@ class StepValue {
     v.kind_ = Kind::Operation;
     v.is_done_ = std::move(is_done);
     return v;
+  }
+  static StepValue Operation(std::shared_ptr<engine::AsyncOperation> operation) {
+    return Operation([operation = std::move(operation)] { return !operation || operation->isDone(); });
   }
   static StepValue Other() {
     StepValue v;
