@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"not_base64", {"AppConfig:%%%", "AppConfig:eyJHYW1lSUQiOjcsIkdhbWVOYW1lIjoieCJ9"}, "", 1},
         Case{"bad_length", {"AppConfig:eyJ"}, "", 1},
         Case{"padding_inside", {"AppConfig:ey==eyJH"}, "", 1},
-        Case{"not_utf8", {"AppConfig://4="}, "", 1},
+        Case{"broken_utf8_is_replaced", {"AppConfig://4="}, "\xef\xbf\xbd\xef\xbf\xbd", 0},
         Case{"second_piece_only", {"AppConfig:eyJHYW1lSUQiOjcsIkdhbWVOYW1lIjoieCJ9:trailing"},
              R"({"GameID":7,"GameName":"x"})", 0},
         Case{"prefix_is_case_sensitive", {"appconfig:eyJHYW1lSUQiOjcsIkdhbWVOYW1lIjoieCJ9"}, "", 0}),
