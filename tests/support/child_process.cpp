@@ -11,23 +11,15 @@
 #include <thread>
 
 namespace testing_support {
-namespace {
-
-std::vector<char*> Argv(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
-
-}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, bool pipe_stdin, bool pipe_stdout) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   if (pipe_stdin && pipe2(in, O_CLOEXEC) != 0) return;
   if (pipe_stdout && pipe2(out, O_CLOEXEC) != 0) return;
-  std::vector<char*> argv = Argv(args);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
@@ -93,22 +85,6 @@ void ChildProcess::Stop() {
   pid_ = -1;
   if (stdout_fd_ >= 0) close(stdout_fd_);
   stdout_fd_ = -1;
-}
-
-bool RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv = Argv(args);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace testing_support

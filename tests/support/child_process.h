@@ -32,7 +32,4 @@ class ChildProcess {
   std::string pending_;
 };
 
-// Runs a program to its end; true when it exited with 0.
-bool RunProgram(const std::vector<std::string>& argv);
-
 }  // namespace testing_support

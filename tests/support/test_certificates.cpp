@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "support/child_process.h"
+#include "support/run_command.h"
 
 namespace testing_support {
 
@@ -12,13 +12,19 @@ TestCertificates::TestCertificates() {
                                      "basicConstraints=CA:FALSE\n"
                                      "keyUsage=digitalSignature,keyEncipherment\n"
                                      "extendedKeyUsage=serverAuth\n";
-  ok_ = RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                    "-keyout", d + "ca.key", "-out", d + "ca.pem", "-days", "2", "-subj", "/CN=nox test CA",
-                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
-        RunProgram({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                    d + "server.key", "-out", d + "server.csr", "-subj", "/CN=localhost"}) &&
-        RunProgram({"openssl", "x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key",
-                    "-CAcreateserial", "-out", d + "server.pem", "-days", "2", "-extfile", d + "server.ext"});
+  auto q = [&](const char* name) { return ShellQuote(d + name); };
+  const std::string ec_key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  const std::string quiet = " >/dev/null 2>&1";
+  ok_ = RunCommand("openssl req -x509" + ec_key + " -keyout " + q("ca.key") + " -out " + q("ca.pem") +
+                   " -days 2 -subj '/CN=nox test CA' -addext basicConstraints=critical,CA:TRUE" +
+                   " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet)
+                .status == 0 &&
+        RunCommand("openssl req" + ec_key + " -keyout " + q("server.key") + " -out " + q("server.csr") +
+                   " -subj /CN=localhost" + quiet)
+                .status == 0 &&
+        RunCommand("openssl x509 -req -in " + q("server.csr") + " -CA " + q("ca.pem") + " -CAkey " + q("ca.key") +
+                   " -CAcreateserial -out " + q("server.pem") + " -days 2 -extfile " + q("server.ext") + quiet)
+                .status == 0;
 }
 
 }  // namespace testing_support
