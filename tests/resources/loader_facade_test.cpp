@@ -1,4 +1,6 @@
+#include "core/crypto/encrypt_config.h"
 #include "loader_fixture.h"
+#include "nox/build_settings.h"
 #include "support/console_capture.h"
 
 namespace {

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "config_fixture.h"
-#include "core/crypto/encrypt_config.h"
-#include "nox/build_settings.h"
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
 #include "platform/bundle/asset_bundle_builder.h"
 #include "resources/bundle/asset_bundle_loader.h"
+#include "resources/catalogue/catalogue_files.h"
 #include "resources/loader/resource_loader.h"
 #include "resources/loader/resource_loader_lite.h"
 
@@ -64,11 +63,8 @@ class LoaderFixture : public AppFolders {
 
   // Both catalogue files, enciphered for their kind, in the shipped copy's game folder.
   void WriteCatalogue(const AssetManager::AssetBundleMap& map, const AssetManager::AssetBundleDependence& depend) {
-    nox::BinaryWriter m, d;
-    map.Write(m);
-    depend.Write(d);
-    const auto em = EncryptConfig::Encrypt(m.bytes(), nox::settings::kWordAssetMap);
-    const auto ed = EncryptConfig::Encrypt(d.bytes(), nox::settings::kWordBundleDepend);
+    const auto em = nox::EncodeMapFile(map);
+    const auto ed = nox::EncodeDependFile(depend);
     WriteFile(Shipped() / "fish" / "assetbundle_map.bytes", std::string(em.begin(), em.end()));
     WriteFile(Shipped() / "fish" / "assetbundle_depend.bytes", std::string(ed.begin(), ed.end()));
   }

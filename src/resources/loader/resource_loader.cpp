@@ -2,12 +2,10 @@
 
 #include <filesystem>
 
-#include "core/crypto/encrypt_config.h"
-#include "platform/codec/xxtea.h"
-#include "nox/build_settings.h"
 #include "platform/app/safe_relative_path.h"
 #include "platform/console/console.h"
 #include "resources/bundle/asset_bundle_loader.h"
+#include "resources/catalogue/catalogue_files.h"
 #include "resources/config/resource_loader_config.h"
 #include "resources/config/shipped_read.h"
 #include "resources/loader/text_event.h"
@@ -36,21 +34,12 @@ nox::TextEvent& LoadAssetEvent() {
 
 std::string GameName() { return S().gameName ? S().gameName() : std::string(); }
 
-template <class Table>
-std::shared_ptr<Table> ReadCatalogue(const char* file, const char* word) {
-  const std::string key = EncryptConfig::GetKey(word);
+// The catalogue files live in the current game's folder of the source folders.
+std::optional<engine::Bytes> ReadGameFile(const char* file, std::string& what) {
   std::string path = "/";
   path.append(GameName()).append("/").append(file);
-  auto bytes = ResourceLoader::getLocAsset(path);
-  if (!bytes) return nullptr;
-  auto plain = engine::Xxtea::Decrypt(EncryptConfig::RemoveMagicHeader(*bytes), key);
-  if (!plain) {
-    engine::Console::Error(std::string("ResourceLoader: cannot decipher ") + file + " of game '" +
-                           GameName() + "': wrong key or damaged file");
-    return nullptr;
-  }
-  nox::BinaryReader reader(*plain);
-  return Table::Read(reader);
+  what = path;
+  return ResourceLoader::getLocAsset(path);
 }
 
 }  // namespace
@@ -200,12 +189,15 @@ std::optional<engine::Bytes> ResourceLoader::getLocAsset(const std::string& asse
 }
 
 AssetManager::AssetBundleMapPtr ResourceLoader::GetAssetBundleMapInfo() {
-  return ReadCatalogue<AssetManager::AssetBundleMap>("assetbundle_map.bytes", nox::settings::kWordAssetMap);
+  std::string what;
+  auto bytes = ReadGameFile(nox::kAssetMapFileName, what);
+  return bytes ? nox::DecodeMapFile(*bytes, what) : nullptr;
 }
 
 AssetManager::AssetBundleDependencePtr ResourceLoader::GetAssetBundleDependenceInfo() {
-  return ReadCatalogue<AssetManager::AssetBundleDependence>("assetbundle_depend.bytes",
-                                                           nox::settings::kWordBundleDepend);
+  std::string what;
+  auto bytes = ReadGameFile(nox::kBundleDependFileName, what);
+  return bytes ? nox::DecodeDependFile(*bytes, what) : nullptr;
 }
 
 void ResourceLoader::SetGameNameSource(std::function<std::string()> source) { S().gameName = std::move(source); }
