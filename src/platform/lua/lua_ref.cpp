@@ -148,10 +148,7 @@ int Traceback(lua_State* L) {
 }
 
 bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults) {
-  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) {
-    lua_remove(L, handler);
-    return true;
-  }
+  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) return true;
   size_t length = 0;
   const char* message = lua_tolstring(L, -1, &length);
   Console::Error(message ? std::string_view(message, length) : std::string_view("Lua error (no message)"));
@@ -168,7 +165,10 @@ bool GetField(lua_State* L) {
   lua_pushcfunction(L, Traceback);
   lua_pushcfunction(L, GetFieldProtected);
   lua_rotate(L, -4, 2);  // handler, function, table, key
-  return ProtectedCall(L, lua_gettop(L) - 3, 2, 1);
+  const int handler = lua_gettop(L) - 3;
+  if (!ProtectedCall(L, handler, 2, 1)) return false;
+  lua_remove(L, handler);
+  return true;
 }
 
 bool SetField(lua_State* L) {
@@ -180,7 +180,10 @@ bool SetField(lua_State* L) {
   lua_pushcfunction(L, Traceback);
   lua_pushcfunction(L, SetFieldProtected);
   lua_rotate(L, -5, 2);  // handler, function, table, key, value
-  return ProtectedCall(L, lua_gettop(L) - 4, 3, 0);
+  const int handler = lua_gettop(L) - 4;
+  if (!ProtectedCall(L, handler, 3, 0)) return false;
+  lua_settop(L, handler - 1);
+  return true;
 }
 
 }  // namespace detail

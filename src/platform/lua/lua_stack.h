@@ -346,15 +346,17 @@ void PushValue(lua_State* L, const T& v) {
 void LogReadFailure(std::string_view what, std::string_view why);
 
 // Reads a value that native code asked for: nil is none; a misfit is logged.
+// Numbers are read first and nil looked for only when that failed, which
+// keeps the common callback result cheap.
 template <class T>
 std::optional<T> ReadValue(lua_State* L, int index, std::string_view what) {
-  if constexpr (!std::is_same_v<T, LuaValue>) {
-    if (lua_isnoneornil(L, index)) return std::nullopt;
-  }
   try {
+    if constexpr (!std::is_arithmetic_v<T> && !std::is_same_v<T, LuaValue>) {
+      if (lua_isnoneornil(L, index)) return std::nullopt;
+    }
     return Stack<T>::Get(L, index);
   } catch (const ArgError& e) {
-    LogReadFailure(what, e.what());
+    if (!lua_isnoneornil(L, index)) LogReadFailure(what, e.what());
     return std::nullopt;
   }
 }
@@ -399,6 +401,7 @@ CallResult<R> LuaFunction::Call(const A&... args) const {
     return CallResult<R>{};
   }
   if constexpr (std::is_void_v<R>) {
+    lua_settop(L, handler - 1);
     return true;
   } else {
     std::optional<R> out = detail::ReadValue<R>(L, -1, "function result");

@@ -12,9 +12,17 @@
 namespace engine::lua::detail {
 namespace {
 
+// The object userdata at index 1 of a metamethod of ours. The magic check
+// only guards against the debug library handing the metamethod other values.
+ObjectBox* SelfBox(lua_State* L) {
+  auto* box = static_cast<ObjectBox*>(lua_touserdata(L, 1));
+  if (!box || box->magic != ObjectBox::kMagic) throw ArgError("native object expected");
+  return box;
+}
+
 // Reads or writes a property of the object at index 1; throws when it is gone.
 int ReadMember(lua_State* L, const MemberInfo& member) {
-  ObjectBox* box = ToBox(L, 1);
+  ObjectBox* box = SelfBox(L);
   Object* self = box->ref.Get();
   if (!self) throw std::runtime_error(std::string("the ") + ClassName(box->cls) + " object has been destroyed");
   if (member.kind == MemberInfo::Kind::Event) {
@@ -26,7 +34,7 @@ int ReadMember(lua_State* L, const MemberInfo& member) {
 }
 
 int WriteMember(lua_State* L, const MemberInfo& member) {
-  ObjectBox* box = ToBox(L, 1);
+  ObjectBox* box = SelfBox(L);
   Object* self = box->ref.Get();
   if (!self) throw std::runtime_error(std::string("the ") + ClassName(box->cls) + " object has been destroyed");
   member.Set(L, self, 3);
@@ -40,7 +48,6 @@ int InstanceIndex(lua_State* L) {
   const int type = lua_rawget(L, lua_upvalueindex(1));
   if (type == LUA_TLIGHTUSERDATA) {
     const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
     const int results = Guarded(L, member->name, [&] { return ReadMember(L, *member); });
     return results >= 0 ? results : lua_error(L);
   }
