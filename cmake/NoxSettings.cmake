@@ -30,6 +30,15 @@ foreach(word STARTUP_SCRIPT SCRIPT_CACHE ASSET_MAP BUNDLE_DEPEND MANIFEST)
   nox_check_setting(NOX_SETTING_WORD_${word} 0)
 endforeach()
 
+# Separator between request text and result in a reply from the Java side; the
+# Java code of the app package must use the same 18 letters and digits.
+set(NOX_SETTING_JAVA_REPLY_SEPARATOR "Q7mK2xV9pL4tR8sW3n" CACHE STRING "Java reply separator (18 letters and digits)")
+if(NOT NOX_SETTING_JAVA_REPLY_SEPARATOR MATCHES "^[A-Za-z0-9]+$")
+  message(FATAL_ERROR "NOX_SETTING_JAVA_REPLY_SEPARATOR must be 18 ASCII letters and digits")
+endif()
+nox_check_setting(NOX_SETTING_JAVA_REPLY_SEPARATOR 18)
+
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/nox/build_settings.h @ONLY)
 set(NOX_GENERATED_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated)
+

@@ -1,0 +1,40 @@
+// The scripts' door to the Java side of the app: typed synchronous static
+// calls whose descriptor is checked and whose arguments are converted first,
+// asynchronous calls answered by a reply message, the copy-progress notice and
+// the back key. The state is process-wide; the component only receives the
+// Java side's messages on the object "Application".
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nox/build_settings.h"
+#include "platform/java/java_value.h"
+#include "scripting/android/java_reply_handler.h"
+
+class AndroidUtil {
+ public:
+  class CallInfo;
+
+  // Between request text and result in a reply; the Java side uses the same text.
+  static constexpr std::string_view MD5_KEY = nox::settings::kJavaReplySeparator;
+
+  // True with the call's result in `retVal` (null for void); false (logged)
+  // when the call could not be prepared or the Java method raised.
+  static bool CallStaticMethod(const std::string& cn, const std::string& mn, const std::string& ms,
+                               engine::java::JavaValue& retVal, std::vector<engine::java::JavaValue> args);
+  // Calls `methodName(reqMsg)` and keeps `callback` for every reply to `reqMsg`.
+  static bool CallStaticMethodAsync(const std::string& className, const std::string& methodName,
+                                    const std::string& reqMsg, JavaReplyHandler callback);
+  static void JavaCallNative(const std::string& param);
+
+  static void SetBackAction(std::function<void()> back);
+  static void ReceiveKeyBack();
+
+ private:
+  static inline std::map<std::string, JavaReplyHandler, std::less<>> wait;
+  static inline std::function<void()> touchBack;
+};
