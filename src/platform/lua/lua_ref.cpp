@@ -15,8 +15,8 @@ LuaRef::LuaRef(lua_State* L, int index) {
 }
 
 LuaRef::LuaRef(const LuaRef& other) : env_(other.env_), warned_(other.warned_) {
-  if (other.IsNull() || !env_ || !env_->L || env_->closing) return;
-  lua_State* L = env_->L;
+  lua_State* L = env_ ? env_->Open() : nullptr;
+  if (other.IsNull() || !L) return;
   lua_rawgeti(L, LUA_REGISTRYINDEX, other.ref_);
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -73,7 +73,7 @@ bool LuaRef::SameAs(const LuaRef& other) const {
 
 lua_State* LuaRef::State() const {
   if (IsNull()) return nullptr;
-  if (env_->L && !env_->closing) return env_->L;
+  if (lua_State* L = env_->Open()) return L;
   if (!warned_) {
     warned_ = true;
     Console::Warning("Lua reference used after its environment was closed; the call is ignored");

@@ -39,7 +39,7 @@ class LuaRef {
   // Never set, or set to nil.
   bool IsNull() const { return ref_ == LUA_NOREF; }
   // Set, and its environment still open.
-  bool IsAlive() const { return !IsNull() && env_ && env_->L; }
+  bool IsAlive() const { return !IsNull() && env_ && env_->Open(); }
   explicit operator bool() const { return IsAlive(); }
 
   // Pushes the value onto `L` (nil when null, closed, or of another

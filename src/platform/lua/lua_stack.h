@@ -367,6 +367,7 @@ template <class T, class K>
 std::optional<T> LuaTable::Get(const K& key) const {
   lua_State* L = State();
   if (!L) return std::nullopt;
+  detail::EnvUse use(*env_);
   const int top = lua_gettop(L);
   Push(L);
   detail::PushValue(L, key);
@@ -380,6 +381,7 @@ template <class K, class V>
 bool LuaTable::Set(const K& key, const V& value) const {
   lua_State* L = State();
   if (!L) return false;
+  detail::EnvUse use(*env_);
   const int top = lua_gettop(L);
   Push(L);
   detail::PushValue(L, key);
@@ -393,6 +395,7 @@ template <class R, class... A>
 CallResult<R> LuaFunction::Call(const A&... args) const {
   lua_State* L = State();
   if (!L) return CallResult<R>{};
+  detail::EnvUse use(*env_);
   const int handler = lua_gettop(L) + 1;
   lua_pushcfunction(L, detail::Traceback);
   Push(L);
