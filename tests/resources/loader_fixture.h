@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "config_fixture.h"
+#include "core/config/env_helper.h"
+#include "core/config/game_config_info.h"
+#include "platform/assets/asset_file.h"
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
 #include "platform/bundle/asset_bundle_builder.h"
@@ -21,7 +24,14 @@ class LoaderFixture : public AppFolders {
 
   void SetUp() override {
     AppFolders::SetUp();
-    ResourceLoader::SetGameNameSource([] { return std::string("fish"); });
+    // The current game is "fish": its catalogue lives in the folder of that name.
+    engine::AssetTypes::Register<GameInfoConfig>();
+    const std::string list = R"({"type": "GameInfoConfig", "iGameId": 7, "m_lstGames": [{"strGameName": "fish", "iGameId": 7}]})";
+    auto asset = engine::AssetCast<GameInfoConfig>(
+        engine::LoadAssetFromBytes("games.asset", engine::AsBytes(list)));
+    ASSERT_NE(asset, nullptr);
+    GameConfigInfo::Instance()->GameInfoListToMap(asset.get());
+    EnvHelper::SetGameId(7);
   }
   void TearDown() override {
     ResourceLoader_Lite::Destory();
@@ -29,7 +39,8 @@ class LoaderFixture : public AppFolders {
     ResourceLoader::InGame(false);
     Loader::Instance()->ResDepend = nullptr;
     Loader::Destroy();
-    ResourceLoader::SetGameNameSource(nullptr);
+    EnvHelper::GameID = 0;
+    GameConfigInfo::Destroy();
     AppFolders::TearDown();
   }
 

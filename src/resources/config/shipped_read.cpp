@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/web/web_request_utility.h"
+
 namespace nox {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
@@ -14,16 +16,13 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
 }
 
 ShippedBytes ReadShippedBytes(const std::string& url) {
-  auto bytes = ReadWholeFile(url);
-  if (!bytes) return {"Cannot open " + url, std::nullopt};
-  if (bytes->empty()) return {};
-  return {"", std::move(bytes)};
+  auto [error, bytes] = WebRequestUtility::GetBytes(url);
+  return {error.value_or(""), std::move(bytes)};
 }
 
 ShippedText ReadShippedText(const std::string& url) {
-  ShippedBytes read = ReadShippedBytes(url);
-  if (!read.bytes) return {std::move(read.error), std::nullopt};
-  return {"", std::string(read.bytes->begin(), read.bytes->end())};
+  auto [error, text] = WebRequestUtility::GetSync(url);
+  return {error.value_or(""), std::move(text)};
 }
 
 }  // namespace nox

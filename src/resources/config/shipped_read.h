@@ -1,7 +1,7 @@
 // Blocking reads of files in the shipped copy. On a player the shipped folder
-// may be a URL into the app package, so these go through the web read's
-// contract: an empty error and data on success, an error text and no data on
-// failure, neither for a file without content.
+// may be a URL into the app package, so these go through the blocking web
+// reads: an empty error and data on success, an error text and no data on
+// failure.
 #pragma once
 
 #include <cstdint>

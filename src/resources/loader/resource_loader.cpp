@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/config/env_helper.h"
+
 #include "platform/app/safe_relative_path.h"
 #include "platform/console/console.h"
 #include "resources/bundle/asset_bundle_loader.h"
@@ -19,7 +21,6 @@ struct LoaderState {
   AssetManager::AssetBundleDependencePtr ResDepend;
   std::string LoadingSceneScript;
   std::string willLoadingSceneName;
-  std::function<std::string()> gameName;
 };
 
 LoaderState& S() {
@@ -32,12 +33,10 @@ nox::TextEvent& LoadAssetEvent() {
   return event;
 }
 
-std::string GameName() { return S().gameName ? S().gameName() : std::string(); }
-
 // The catalogue files live in the current game's folder of the source folders.
 std::optional<engine::Bytes> ReadGameFile(const char* file, std::string& what) {
   std::string path = "/";
-  path.append(GameName()).append("/").append(file);
+  path.append(EnvHelper::GetGameName()).append("/").append(file);
   what = path;
   return ResourceLoader::getLocAsset(path);
 }
@@ -199,8 +198,6 @@ AssetManager::AssetBundleDependencePtr ResourceLoader::GetAssetBundleDependenceI
   auto bytes = ReadGameFile(nox::kBundleDependFileName, what);
   return bytes ? nox::DecodeDependFile(*bytes, what) : nullptr;
 }
-
-void ResourceLoader::SetGameNameSource(std::function<std::string()> source) { S().gameName = std::move(source); }
 
 const std::string& ResourceLoader::LoadingSceneScript() { return S().LoadingSceneScript; }
 void ResourceLoader::LoadingSceneScript(std::string value) { S().LoadingSceneScript = std::move(value); }

@@ -65,10 +65,6 @@ class ResourceLoader {
   static AssetManager::AssetBundleMapPtr GenerateAssetBundleMapInfo() { return nullptr; }
   static AssetManager::AssetBundleDependencePtr GenerateAssetBundleDependenceInfo() { return nullptr; }
 
-  // Where the current game's name comes from (its catalogue folder); the
-  // launcher points it at the game identity.
-  static void SetGameNameSource(std::function<std::string()> source);
-
   static const std::string& LoadingSceneScript();
   static void LoadingSceneScript(std::string value);
   static const std::string& willLoadingSceneName();
