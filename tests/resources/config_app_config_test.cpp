@@ -42,3 +42,52 @@ TEST_F(ConfigAppConfig, InnerVersionName) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "core/config/env_helper.h"
+#include "core/config/game_config_info.h"
+#include "platform/assets/asset_file.h"
+#include "platform/codec/bytes.h"
+
+namespace {
+
+class ConfigInnerVersion : public AppFolders {
+ protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    engine::AssetTypes::Register<GameInfoConfig>();
+    const std::string list = R"({"type": "GameInfoConfig", "m_lstGames": [{"strGameName": "fish", "iGameId": 7}]})";
+    auto asset = engine::AssetCast<GameInfoConfig>(engine::LoadAssetFromBytes("games.asset", engine::AsBytes(list)));
+    GameConfigInfo::Instance()->GameInfoListToMap(asset.get());
+    EnvHelper::SetGameId(7);
+  }
+  void TearDown() override {
+    EnvHelper::GameID = 0;
+    GameConfigInfo::Destroy();
+    AppFolders::TearDown();
+  }
+  std::string Body() {
+    std::ifstream in(Shipped() / "AppGameConfig.json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(ConfigInnerVersion, WritesTheGamesNameIntoANewOrExistingFile) {
+  std::filesystem::remove_all(Shipped());
+  ResourceLoaderConfig::UpdateInnerVersionName();
+  EXPECT_EQ(nlohmann::json::parse(Body()), nlohmann::json({{"innerVersionName", "Innerfish.txt"}}));
+  WriteFile(Shipped() / "AppGameConfig.json", R"({"innerVersionName": "old", "keep": 1})");
+  ResourceLoaderConfig::UpdateInnerVersionName();
+  EXPECT_EQ(nlohmann::json::parse(Body()), nlohmann::json({{"innerVersionName", "Innerfish.txt"}, {"keep", 1}}));
+  EXPECT_EQ(ResourceLoaderConfig::GetInnerVersionName(), "Innerfish.txt");
+}
+
+TEST_F(ConfigInnerVersion, ADocumentWithoutTheMemberFailsAndIsLeftAsItWas) {
+  WriteFile(Shipped() / "AppGameConfig.json", R"({"other": 1})");
+  EXPECT_ANY_THROW(ResourceLoaderConfig::UpdateInnerVersionName());
+  EXPECT_EQ(Body(), R"({"other": 1})");
+}
+
+}  // namespace

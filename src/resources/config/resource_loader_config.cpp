@@ -1,9 +1,12 @@
 #include "resources/config/resource_loader_config.h"
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/config/env_helper.h"
+#include "core/io/path_utility.h"
 #include "platform/app/app_paths.h"
 #include "platform/console/console.h"
 #include "resources/config/shipped_read.h"
@@ -178,6 +181,36 @@ std::string ResourceLoaderConfig::GetInnerVersionName() {
   std::string value = ValueAsText(doc.at("innerVersionName"));
   engine::Console::Warning("GetInnerVersionName:" + value);
   return value;
+}
+
+void ResourceLoaderConfig::UpdateInnerVersionName() {
+  std::string value = "Inner";
+  value.append(EnvHelper::GetGameName()).append(".txt");
+  const std::filesystem::path file = ShippedFile("AppGameConfig.json");
+  nlohmann::json doc;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    doc = nlohmann::json::parse(in);
+    if (!doc.is_object() || !doc.contains("innerVersionName"))
+      throw std::runtime_error("UpdateInnerVersionName: AppGameConfig.json has no member innerVersionName");
+    doc["innerVersionName"] = value;
+  } else {
+    PathUtility::EnsureExistFileDirectory(file.string());
+    doc = nlohmann::json{{"innerVersionName", value}};
+  }
+  // Written beside the file and moved into place: a failed write leaves the old one whole.
+  const std::filesystem::path temp = file.string() + ".partial";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << doc.dump();
+    if (!out) throw std::runtime_error("UpdateInnerVersionName: cannot write " + temp.string());
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw std::runtime_error("UpdateInnerVersionName: cannot replace " + file.string());
+  }
 }
 
 void ResourceLoaderConfig::Reset() { S() = ConfigState{}; }

@@ -61,6 +61,11 @@ class ResourceLoaderConfig {
   // "innerVersionName" of the shipped "AppGameConfig.json". Throws when the
   // file cannot be read, is not JSON or lacks the member.
   static std::string GetInnerVersionName();
+  // Writes "innerVersionName" = "Inner" + game name + ".txt" into the shipped
+  // "AppGameConfig.json" (desktop and editor builds, where that folder is
+  // plain). Throws, leaving the file as it was, when an existing document
+  // lacks the member or the file cannot be written.
+  static void UpdateInnerVersionName();
 
   // Back to the values a fresh process starts with (tests).
   static void Reset();
