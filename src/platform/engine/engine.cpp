@@ -9,6 +9,7 @@
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/time.h"
+#include "platform/net/http_driver.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/callback_guard.h"
 #include "platform/object/scene_object.h"
@@ -40,6 +41,9 @@ void Engine::Tick(float dt) {
   RoutineScheduler& routines = RoutineScheduler::Get();
 
   Time::BeginFrame(dt);
+  // Web requests move before anything runs, so this frame's callbacks and
+  // routines see the transfers' latest state.
+  HttpDriver::Main().Poll();
   world.RunStarts();
   while (Time::FixedAccumulated() + kFixedStepSlack >= Time::fixedDeltaTime()) {
     Time::BeginFixedStep();
