@@ -1,22 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/app_paths.h"
 #include "platform/app/safe_relative_path.h"
 #include "platform/assets/asset_load_context.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
+#include "support/app_package.h"
 #include "support/console_capture.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using namespace engine;
 using testing_support::ConsoleCapture;
-namespace fs = std::filesystem;
 
 // A data asset that references another asset by path.
 class LinkAsset : public Asset {
@@ -32,28 +29,12 @@ class LinkAsset : public Asset {
 };
 NOX_ASSET_TYPE(LinkAsset, Asset, "LinkAsset")
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public testing_support::AppPackageTest {
  protected:
   void SetUp() override {
+    AppPackageTest::SetUp();
     AssetTypes::Register<LinkAsset>();
-    fs::create_directories(dir_ / "app/builtin");
-    ASSERT_TRUE(AppPaths::Configure(dir_ / "app", dir_ / "data"));
   }
-  void TearDown() override {
-    Resources::UnloadUnusedAssets();
-    AppPaths::Reset();
-  }
-  void Write(const std::string& rel, const std::string& body) {
-    const fs::path p = dir_ / "app/builtin" / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << body;
-  }
-  void WritePng(const std::string& rel) {
-    Texture2D t(1, 1);
-    const auto png = t.EncodeToPNG();
-    Write(rel, std::string(png.begin(), png.end()));
-  }
-  testing_support::TempDir dir_;
 };
 
 TEST_F(ResourcesTest, PathsWithoutEndingPickTheFirstFileOfTheAskedType) {

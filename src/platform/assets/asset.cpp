@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "platform/assets/template.h"
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
+#include "platform/scene/scene_asset.h"
 
 namespace engine {
 namespace {
@@ -13,7 +15,8 @@ struct Registry {
   std::map<std::string, const AssetType*, std::less<>> types;
 
   Registry() {
-    for (const AssetType* t : {&Asset::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType()})
+    for (const AssetType* t : {&Asset::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
+                               &Template::StaticType(), &SceneAsset::StaticType()})
       types.emplace(t->name, t);
   }
 };

@@ -6,11 +6,14 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "platform/app/app_paths.h"
 #include "platform/app/safe_relative_path.h"
 #include "platform/assets/asset_file.h"
 #include "platform/console/console.h"
+#include "platform/object/component_registry.h"
+#include "platform/object/scene_object.h"
 
 namespace engine {
 namespace {
@@ -23,9 +26,11 @@ struct Cache {
   std::set<std::string, std::less<>> loading;                        // breaks reference cycles
 };
 
+// Never destroyed: assets are engine objects, and the object table may be gone
+// by the time static destructors would reach the cache.
 Cache& TheCache() {
-  static Cache cache;
-  return cache;
+  static Cache* cache = new Cache;
+  return *cache;
 }
 
 std::optional<std::string> Inside(std::string_view path) {
@@ -54,6 +59,19 @@ std::shared_ptr<Asset> LoadRelative(const std::string& rel) {
   cache.loading.erase(rel);
   if (asset) cache.loaded.emplace(rel, asset);
   return asset;
+}
+
+// Every engine object a live component's reference field points at: assets
+// that scene objects use are in use even when only a weak handle points at them.
+void CollectReferenced(const SceneObject& object, std::unordered_set<const Object*>& out) {
+  for (const auto& component : object.components()) {
+    const ComponentType* type = ComponentRegistry::TypeOf(*component);
+    if (!type) continue;
+    for (const FieldInfo* field : type->AllFields())
+      if (field->kind == FieldInfo::Kind::Reference)
+        if (const Object* target = field->get_ref(*component)) out.insert(target);
+  }
+  for (int i = 0; i < object.childCount(); ++i) CollectReferenced(*object.GetChild(i), out);
 }
 
 }  // namespace
@@ -102,12 +120,14 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAll(std::string_view path, co
 }
 
 void Resources::UnloadUnusedAssets() {
+  std::unordered_set<const Object*> referenced;
+  for (const SceneObject* root : SceneObject::Roots()) CollectReferenced(*root, referenced);
   // Dropping one asset can free the last hold on what it referenced, so sweep until nothing changes.
   auto& loaded = TheCache().loaded;
   for (bool dropped = true; dropped;) {
     dropped = false;
     for (auto it = loaded.begin(); it != loaded.end();) {
-      if (it->second.use_count() == 1) {
+      if (it->second.use_count() == 1 && !referenced.contains(it->second.get())) {
         it = loaded.erase(it);
         dropped = true;
       } else {

@@ -36,7 +36,8 @@ class Resources {
   // The asset of the file at a path with ending, e.g. a reference's target.
   static std::shared_ptr<Asset> LoadFile(std::string_view path_with_ending);
 
-  // Forgets every loaded asset that nothing outside the cache holds.
+  // Forgets every loaded asset that nothing outside the cache holds and no
+  // live component's reference field points at.
   static void UnloadUnusedAssets();
 };
 
