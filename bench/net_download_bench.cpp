@@ -129,7 +129,8 @@ BENCHMARK(BM_Curl_500x64KiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 BENCHMARK(BM_HttpLayer_256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Curl_256MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps each run's real time per iteration for the ratio printed at the end.
+// Keeps each run's real time per iteration for the ratio printed at the end. Real
+// time, not CPU time as bench/ratio_reporter.h compares: curl runs in a child process.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {

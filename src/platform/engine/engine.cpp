@@ -33,7 +33,10 @@ void Engine::Tick(float dt) {
     Console::Error("Engine::Tick called from inside a frame; ignored");
     return;
   }
-  g_in_frame = true;
+  struct InFrame {
+    InFrame() { g_in_frame = true; }
+    ~InFrame() { g_in_frame = false; }  // even if something below ran out of memory
+  } in_frame;
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
 
@@ -57,7 +60,6 @@ void Engine::Tick(float dt) {
   routines.RunPhase(RoutinePhase::EndOfFrame);
   world.RunDeferredDestroys();
   MainThreadDispatcher::Drain();
-  g_in_frame = false;
 }
 
 int64_t Engine::Run(float target_fps, int64_t max_frames, const std::function<bool()>& should_quit) {
