@@ -91,16 +91,15 @@ uint64_t FetchAll(const std::vector<std::string>& urls, int in_flight) {
   return bytes;
 }
 
-void Record(benchmark::State& state, const std::string& name, uint64_t bytes_per_iteration) {
+void Record(benchmark::State& state, uint64_t bytes_per_iteration) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes_per_iteration) * state.iterations());
-  (void)name;
 }
 
 void BM_HttpLayer_500x64KiB(benchmark::State& state) {
   const auto& urls = Data().small_urls;
   uint64_t bytes = 0;
   for (auto _ : state) bytes = FetchAll(urls, kInFlight);
-  Record(state, "many", bytes);
+  Record(state, bytes);
 }
 
 void BM_Curl_500x64KiB(benchmark::State& state) {
@@ -108,20 +107,20 @@ void BM_Curl_500x64KiB(benchmark::State& state) {
                               testing_support::ShellQuote(Data().curl_config);
   for (auto _ : state)
     if (testing_support::RunCommand(command).status != 0) state.SkipWithError("curl failed");
-  Record(state, "many", static_cast<uint64_t>(kManyFiles) * kSmallSize);
+  Record(state, static_cast<uint64_t>(kManyFiles) * kSmallSize);
 }
 
 void BM_HttpLayer_256MiB(benchmark::State& state) {
   uint64_t bytes = 0;
   for (auto _ : state) bytes = FetchAll({Data().big_url}, 1);
-  Record(state, "big", bytes);
+  Record(state, bytes);
 }
 
 void BM_Curl_256MiB(benchmark::State& state) {
   const std::string command = "curl -s -o /dev/null " + testing_support::ShellQuote(Data().big_url);
   for (auto _ : state)
     if (testing_support::RunCommand(command).status != 0) state.SkipWithError("curl failed");
-  Record(state, "big", kBigSize);
+  Record(state, kBigSize);
 }
 
 BENCHMARK(BM_HttpLayer_500x64KiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
