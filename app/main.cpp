@@ -15,6 +15,7 @@
 #include "platform/assets/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   engine::AppPlatform::SetCommandLineArgs(std::move(args));
 
   engine::MainThreadDispatcher::Initialize();
+  engine::lua::BindEngineClasses();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   engine::Engine::Run(fps, frames);
