@@ -1,0 +1,265 @@
+// demo: the demo app package from examples/demo/ (or --source DIR), laid out
+// as nox-client reads it. What goes where is in the source's "demo.json":
+//   app.json, builtin/**      copied; plus the start-up script enciphered
+//                              without header under its built-in asset name
+//   shipped/*                 copied into the shipped source folder
+//   lua/<group>/**.lua        one script cache archive per "scriptCache"
+//                              group, or one module file per module of a
+//                              "moduleFiles" group
+//   bundles/<name>/**         the bundle <name>.bundle of every bundle a game
+//                              lists; each game gets its own catalogue of the
+//                              bundles it lists, with their "depends"
+// The package is built beside OUT and moved into place whole.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "arg_parser.h"
+#include "bundle_entries.h"
+#include "core/crypto/encrypt_config.h"
+#include "core/crypto/script_cache_archive.h"
+#include "file_io.h"
+#include "nox/build_settings.h"
+#include "platform/bundle/asset_bundle_builder.h"
+#include "platform/text/format.h"
+#include "resources/catalogue/catalogue_files.h"
+#include "verb_table.h"
+
+namespace nox_pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks a folder this verb made, so that only such a folder is ever replaced.
+constexpr const char* kMarker = ".nox-pack-demo";
+constexpr const char* kShippedSrc = "shipped/src";
+
+struct DemoLayout {
+  std::string startupSource;
+  std::string startupAsset;
+  std::vector<std::string> cacheGroups;
+  std::vector<std::string> moduleGroups;
+  std::map<std::string, std::vector<std::string>> depends;
+  std::map<std::string, std::vector<std::string>> games;
+};
+
+bool ReadLayout(const fs::path& file, DemoLayout& layout, std::string& error) {
+  engine::Bytes bytes;
+  if (!ReadWholeFile(file, bytes, error)) return false;
+  try {
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+    layout.startupSource = doc.at("startupScript").at("source").get<std::string>();
+    layout.startupAsset = doc.at("startupScript").at("asset").get<std::string>();
+    layout.cacheGroups = doc.value("scriptCache", std::vector<std::string>{});
+    layout.moduleGroups = doc.value("moduleFiles", std::vector<std::string>{});
+    layout.depends = doc.value("depends", std::map<std::string, std::vector<std::string>>{});
+    layout.games = doc.at("games").get<std::map<std::string, std::vector<std::string>>>();
+  } catch (const nlohmann::json::exception& e) {
+    error = engine::Format("'{0}' is not a demo layout: {1}", file.string(), e.what());
+    return false;
+  }
+  return true;
+}
+
+// Names from the layout become paths below the output: each must stay there.
+bool Contained(const std::string& name, std::string& error) {
+  const fs::path p(name);
+  bool ok = !name.empty() && p.is_relative();
+  for (const auto& part : p) ok = ok && part != ".." && part != ".";
+  if (!ok) error = engine::Format("'{0}' is not a plain relative name", name);
+  return ok;
+}
+
+class PackageBuilder {
+ public:
+  PackageBuilder(fs::path source, fs::path out) : source_(std::move(source)), out_(std::move(out)) {}
+
+  bool Build(const DemoLayout& layout, std::string& error) {
+    return CheckNames(layout, error) && CopyBuiltin(error) && WriteStartupScript(layout, error) &&
+           CopyShipped(error) && WriteScripts(layout, error) && WriteBundles(layout, error) &&
+           WriteCatalogues(layout, error) && WriteFileReplacing(out_ / kMarker, {}, error);
+  }
+
+ private:
+  fs::path src() const { return out_ / kShippedSrc; }
+
+  static bool CheckNames(const DemoLayout& layout, std::string& error) {
+    std::vector<std::string> names{layout.startupSource, layout.startupAsset};
+    names.insert(names.end(), layout.cacheGroups.begin(), layout.cacheGroups.end());
+    names.insert(names.end(), layout.moduleGroups.begin(), layout.moduleGroups.end());
+    for (const auto& [game, bundles] : layout.games) {
+      names.push_back(game);
+      names.insert(names.end(), bundles.begin(), bundles.end());
+    }
+    for (const auto& name : names)
+      if (!Contained(name, error)) return false;
+    return true;
+  }
+
+  bool Copy(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) error = engine::Format("cannot copy '{0}' to '{1}': {2}", from.string(), to.string(), ec.message());
+    return !ec;
+  }
+
+  bool CopyBuiltin(std::string& error) {
+    std::error_code ec;
+    fs::create_directories(out_, ec);
+    if (ec) {
+      error = engine::Format("cannot make '{0}': {1}", out_.string(), ec.message());
+      return false;
+    }
+    fs::copy_file(source_ / "app.json", out_ / "app.json", ec);
+    if (ec) {
+      error = engine::Format("cannot copy '{0}': {1}", (source_ / "app.json").string(), ec.message());
+      return false;
+    }
+    return Copy(source_ / "builtin", out_ / "builtin", error);
+  }
+
+  bool WriteStartupScript(const DemoLayout& layout, std::string& error) {
+    engine::Bytes plain;
+    if (!ReadWholeFile(source_ / layout.startupSource, plain, error)) return false;
+    return WriteFileReplacing(out_ / "builtin" / layout.startupAsset,
+                              EncryptConfig::Encrypt(plain, nox::settings::kWordStartupScript, false), error);
+  }
+
+  bool CopyShipped(std::string& error) { return Copy(source_ / "shipped", src(), error); }
+
+  bool WriteScripts(const DemoLayout& layout, std::string& error) {
+    for (const auto& group : layout.cacheGroups) {
+      const auto records = GroupRecords(group, error);
+      engine::Bytes file;
+      if (!records || !ScriptCacheArchive::Pack(*records, file, &error) ||
+          !WriteFileReplacing(src() / group / "config.bytes", file, error))
+        return false;
+    }
+    for (const auto& group : layout.moduleGroups) {
+      const auto records = GroupRecords(group, error);
+      if (!records) return false;
+      for (const ScriptRecord& record : *records) {
+        // Module group.a.b is the file group/a/b.luac.bytes, keyed by its own file name b.
+        std::string rel = record.name;
+        std::replace(rel.begin(), rel.end(), '.', '/');
+        const std::string word = fs::path(rel).filename().string();
+        if (!WriteFileReplacing(src() / group / (rel + ".luac.bytes"), EncryptConfig::Encrypt(record.chunk, word),
+                                error))
+          return false;
+      }
+    }
+    return true;
+  }
+
+  std::optional<std::vector<ScriptRecord>> GroupRecords(const std::string& group, std::string& error) {
+    auto records = ScriptCacheArchive::FromFolder(source_ / "lua" / group, &error);
+    if (records && records->empty()) {
+      error = engine::Format("the script group '{0}' has no Lua sources", group);
+      return std::nullopt;
+    }
+    return records;
+  }
+
+  bool WriteBundles(const DemoLayout& layout, std::string& error) {
+    std::set<std::string> names;
+    for (const auto& [game, bundles] : layout.games) names.insert(bundles.begin(), bundles.end());
+    for (const auto& name : names) {
+      std::vector<engine::BundleEntry> entries;
+      if (!BundleEntriesFromFolder(source_ / "bundles" / name, entries, error) ||
+          !engine::BuildAssetBundle((src() / (name + ".bundle")).string(), entries, &error))
+        return false;
+    }
+    return true;
+  }
+
+  bool WriteCatalogues(const DemoLayout& layout, std::string& error) {
+    for (const auto& [game, bundles] : layout.games) {
+      std::vector<std::string> files;
+      std::string depends;
+      for (const auto& bundle : bundles) {
+        files.push_back(bundle + ".bundle");
+        const auto it = layout.depends.find(bundle);
+        if (it == layout.depends.end()) continue;
+        depends += bundle + ".bundle:";
+        for (const auto& dep : it->second) depends += " " + dep + ".bundle";
+        depends += "\n";
+      }
+      const auto catalogue = nox::CatalogueFromBundles(src(), files, depends, &error);
+      if (!catalogue ||
+          !WriteFileReplacing(src() / game / nox::kAssetMapFileName, nox::EncodeMapFile(*catalogue->map), error) ||
+          !WriteFileReplacing(src() / game / nox::kBundleDependFileName, nox::EncodeDependFile(*catalogue->depend),
+                              error))
+        return false;
+    }
+    return true;
+  }
+
+  fs::path source_;
+  fs::path out_;
+};
+
+// Moves the finished package to OUT; a package made earlier is replaced,
+// anything else at OUT is left alone.
+bool MoveIntoPlace(const fs::path& built, const fs::path& out, std::string& error) {
+  std::error_code ec;
+  const fs::path old = out.string() + ".old" + std::to_string(getpid());
+  const bool exists = fs::exists(out, ec);
+  if (exists) {
+    const bool replaceable = fs::exists(out / kMarker, ec) || (fs::is_directory(out, ec) && fs::is_empty(out, ec));
+    if (!replaceable) {
+      error = engine::Format("'{0}' exists and is not a demo package; it is left as it is", out.string());
+      return false;
+    }
+    fs::rename(out, old, ec);
+    if (ec) {
+      error = engine::Format("cannot move '{0}' aside: {1}", out.string(), ec.message());
+      return false;
+    }
+  }
+  fs::rename(built, out, ec);
+  if (ec) {
+    error = engine::Format("cannot move the package to '{0}': {1}", out.string(), ec.message());
+    if (exists) fs::rename(old, out, ec);
+    return false;
+  }
+  if (exists) fs::remove_all(old, ec);
+  return true;
+}
+
+int Demo(std::string_view verb, const VerbArgs& args) {
+  const ArgParser p(args, {}, {"--source"});
+  if (!p.error().empty()) return Fail(verb, p.error(), kUsage);
+  if (p.positional().size() != 1) return Fail(verb, "expects OUT, the folder of the app package", kUsage);
+  const fs::path source = p.Option("--source").value_or(NOX_DEMO_SOURCE_DIR);
+  fs::path out = fs::absolute(p.positional()[0]).lexically_normal();
+  if (!out.has_filename()) out = out.parent_path();
+
+  DemoLayout layout;
+  std::string error;
+  if (!ReadLayout(source / "demo.json", layout, error)) return Fail(verb, error);
+  const fs::path built = out.string() + ".partial" + std::to_string(getpid());
+  std::error_code ec;
+  fs::remove_all(built, ec);
+  PackageBuilder builder(source, built);
+  if (!builder.Build(layout, error) || !MoveIntoPlace(built, out, error)) {
+    fs::remove_all(built, ec);
+    return Fail(verb, error);
+  }
+  return kOk;
+}
+
+const VerbRegistration kDemo{{"demo", "[--source DIR] OUT",
+                              "build the demo app package (from examples/demo/ unless --source names another)",
+                              &Demo}};
+
+}  // namespace
+}  // namespace nox_pack
