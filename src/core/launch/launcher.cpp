@@ -28,14 +28,6 @@
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
 
-// The asset fields are references so the assets stay loaded while the launcher lives.
-NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
-    .Field("EnabledABMode", &Launcher::EnabledABMode)
-    .Field("EnableUpdate", &Launcher::EnableUpdate)
-    .Ref("StartupScript", &Launcher::StartupScript)
-    .Ref("DefaultRender", &Launcher::DefaultRender)
-    .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
-    .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);
 
@@ -308,4 +300,15 @@ void Launcher::OnDestroy() {
   Singleton<BundleResourceDownloadMan>::Destroy();
   _luaOnUpdate.Reset();
   DisposeRetiredEnvs();
+}
+
+void Launcher::RegisterType() {
+  // The asset fields are references so the assets stay loaded while the launcher lives.
+  NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
+      .Field("EnabledABMode", &Launcher::EnabledABMode)
+      .Field("EnableUpdate", &Launcher::EnableUpdate)
+      .Ref("StartupScript", &Launcher::StartupScript)
+      .Ref("DefaultRender", &Launcher::DefaultRender)
+      .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
+      .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 }
