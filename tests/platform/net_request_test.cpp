@@ -180,13 +180,13 @@ TEST_F(HttpRequestTest, SendingTwiceOrAfterDisposeIsRefused) {
   auto request = BufferedGet(faults().url("/text?body=once"));
   RunToEnd(*request, driver);
   ASSERT_EQ(request->result(), HttpResult::Success);
-  EXPECT_TRUE(request->SendWebRequest(driver).IsDone());
+  EXPECT_TRUE(request->SendWebRequest(driver)->isDone());
   EXPECT_EQ(request->result(), HttpResult::Success) << "the first answer stays";
   EXPECT_EQ(console.Count(engine::LogType::Error, "sent already"), 1);
 
   auto disposed = BufferedGet(faults().url("/text?body=never"));
   disposed->Dispose();
-  EXPECT_TRUE(disposed->SendWebRequest(driver).IsDone());
+  EXPECT_TRUE(disposed->SendWebRequest(driver)->isDone());
   EXPECT_EQ(disposed->result(), HttpResult::ConnectionError);
   EXPECT_EQ(console.Count(engine::LogType::Error, "disposed"), 1);
 }
@@ -373,12 +373,12 @@ TEST_F(HttpRequestTest, ManyRequestsAtOnceOnOneDriver) {
 
 TEST_F(HttpRequestTest, ProgressMovesWhileABodyArrivesSlowly) {
   auto request = BufferedGet(faults().url("/bytes?n=40000&chunk=10000&delay_ms=100"));
-  auto& op = request->SendWebRequest(driver);
+  auto op = request->SendWebRequest(driver);
   std::vector<float> seen;
-  while (!op.IsDone()) {
+  while (!op->isDone()) {
     driver.Poll();
     driver.Wait(5);
-    if (seen.empty() || seen.back() != op.Progress()) seen.push_back(op.Progress());
+    if (seen.empty() || seen.back() != op->progress()) seen.push_back(op->progress());
   }
   EXPECT_EQ(request->result(), HttpResult::Success);
   EXPECT_GE(seen.size(), 3u) << "intermediate progress was visible";
