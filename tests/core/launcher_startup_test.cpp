@@ -9,7 +9,9 @@
 #include "core/launch/launcher.h"
 #include "core/lifecycle/lifecycle_manager.h"
 #include "launcher_app_fixture.h"
+#include "platform/app/app_platform.h"
 #include "platform/object/scene_object.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/sdk/analytics_agent.h"
 #include "platform/tween/tween_engine.h"
@@ -112,6 +114,24 @@ TEST_F(LauncherStartupTest, PipelineAssetOfAnotherPipelineIsNotInstalled) {
   Boot();
   EXPECT_FALSE(Launcher::Instance()->DefaultRender);
   EXPECT_EQ(engine::GraphicsSettings::currentRenderPipeline(), nullptr);
+}
+
+TEST_F(LauncherStartupTest, ASecondStartOfTheFirstSceneWhileALauncherLivesInstantiatesNothing) {
+  Boot({}, 2);
+  std::ofstream(dir_ / "app/builtin/InternalRes/Again.scene")
+      << R"({"type": "Scene", "roots": [{"name": "GameStart", "components": [{"type": "GameStart"}]}]})";
+  ASSERT_NE(engine::SceneManager::LoadScene("InternalRes/Again", engine::LoadSceneMode::Additive), nullptr);
+  Frames(2);
+  EXPECT_EQ(console_.Count(LogType::Log, "GameStart.Start"), 2);
+  EXPECT_EQ(console_.Count(LogType::Warning, "HotUpdateLauncher.Start"), 1);
+}
+
+TEST_F(LauncherStartupTest, AnUnreadableDesktopConfigurationIsAnErrorAndStartUpGoesOn) {
+  engine::AppPlatform::SetPlatform(engine::RuntimePlatform::WindowsPlayer);
+  Boot({"AppConfig:"}, 2);
+  EXPECT_EQ(console_.Count(LogType::Error, "HotUpdateLauncher parseCmdLine error: "), 1);
+  EXPECT_EQ(Buildin::HotUpdateLauncher::CommandLine, "");
+  EXPECT_NE(Launcher::Instance(), nullptr);
 }
 
 struct BadScript {
