@@ -19,6 +19,7 @@
 #include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "ui/canvas/ui_coordinate_convertor.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   engine::MainThreadDispatcher::Initialize();
   RegisterStartupTypes();
   engine::lua::BindEngineClasses();
+  Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   engine::Engine::Run(fps, frames);

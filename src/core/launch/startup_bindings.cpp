@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "resources/lua/resource_bindings.h"
+
 void BindStartupClasses() {
   static const bool bound = [] {
     BindLauncherClasses();
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindResourceClasses();
     return true;
   }();
   (void)bound;
