@@ -3,16 +3,15 @@
 //   app.json, builtin/**      copied; plus the start-up script enciphered
 //                              without header under its built-in asset name
 //   shipped/*                 copied into the shipped source folder
-//   lua/<group>/**.lua        one script cache archive per "scriptCache"
-//                              group, or one module file per module of a
-//                              "moduleFiles" group
+//   lua/<group>/**.lua        one script cache archive per group folder
+//   modules/**.lua            one module file per source (modules/a/b.lua is
+//                              module a.b)
 //   bundles/<name>/**         the bundle <name>.bundle of every bundle a game
 //                              lists; each game gets its own catalogue of the
 //                              bundles it lists, with their "depends"
 // The package is built beside OUT and moved into place whole.
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "platform/bundle/asset_bundle_builder.h"
 #include "platform/text/format.h"
 #include "resources/catalogue/catalogue_files.h"
+#include "scripting/cache/lua_module_file.h"
 #include "verb_table.h"
 
 namespace nox_pack {
@@ -45,8 +45,6 @@ constexpr const char* kShippedSrc = "shipped/src";
 struct DemoLayout {
   std::string startupSource;
   std::string startupAsset;
-  std::vector<std::string> cacheGroups;
-  std::vector<std::string> moduleGroups;
   std::map<std::string, std::vector<std::string>> depends;
   std::map<std::string, std::vector<std::string>> games;
 };
@@ -58,8 +56,6 @@ bool ReadLayout(const fs::path& file, DemoLayout& layout, std::string& error) {
     const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
     layout.startupSource = doc.at("startupScript").at("source").get<std::string>();
     layout.startupAsset = doc.at("startupScript").at("asset").get<std::string>();
-    layout.cacheGroups = doc.value("scriptCache", std::vector<std::string>{});
-    layout.moduleGroups = doc.value("moduleFiles", std::vector<std::string>{});
     layout.depends = doc.value("depends", std::map<std::string, std::vector<std::string>>{});
     layout.games = doc.at("games").get<std::map<std::string, std::vector<std::string>>>();
   } catch (const nlohmann::json::exception& e) {
@@ -84,7 +80,7 @@ class PackageBuilder {
 
   bool Build(const DemoLayout& layout, std::string& error) {
     return CheckNames(layout, error) && CopyBuiltin(error) && WriteStartupScript(layout, error) &&
-           CopyShipped(error) && WriteScripts(layout, error) && WriteBundles(layout, error) &&
+           CopyShipped(error) && WriteScripts(error) && WriteBundles(layout, error) &&
            WriteCatalogues(layout, error) && WriteFileReplacing(out_ / kMarker, {}, error);
   }
 
@@ -93,8 +89,6 @@ class PackageBuilder {
 
   static bool CheckNames(const DemoLayout& layout, std::string& error) {
     std::vector<std::string> names{layout.startupSource, layout.startupAsset};
-    names.insert(names.end(), layout.cacheGroups.begin(), layout.cacheGroups.end());
-    names.insert(names.end(), layout.moduleGroups.begin(), layout.moduleGroups.end());
     for (const auto& [game, bundles] : layout.games) {
       names.push_back(game);
       names.insert(names.end(), bundles.begin(), bundles.end());
@@ -136,34 +130,35 @@ class PackageBuilder {
 
   bool CopyShipped(std::string& error) { return Copy(source_ / "shipped", src(), error); }
 
-  bool WriteScripts(const DemoLayout& layout, std::string& error) {
-    for (const auto& group : layout.cacheGroups) {
-      const auto records = GroupRecords(group, error);
+  bool WriteScripts(std::string& error) {
+    std::error_code ec;
+    for (const auto& group : fs::directory_iterator(source_ / "lua", ec)) {
+      if (!group.is_directory()) continue;
+      const auto records = Records(group.path(), error);
       engine::Bytes file;
       if (!records || !ScriptCacheArchive::Pack(*records, file, &error) ||
-          !WriteFileReplacing(src() / group / "config.bytes", file, error))
+          !WriteFileReplacing(src() / group.path().filename() / "config.bytes", file, error))
         return false;
     }
-    for (const auto& group : layout.moduleGroups) {
-      const auto records = GroupRecords(group, error);
-      if (!records) return false;
-      for (const ScriptRecord& record : *records) {
-        // Module group.a.b is the file group/a/b.luac.bytes, keyed by its own file name b.
-        std::string rel = record.name;
-        std::replace(rel.begin(), rel.end(), '.', '/');
-        const std::string word = fs::path(rel).filename().string();
-        if (!WriteFileReplacing(src() / group / (rel + ".luac.bytes"), EncryptConfig::Encrypt(record.chunk, word),
-                                error))
-          return false;
-      }
+    if (ec) {
+      error = engine::Format("cannot list '{0}': {1}", (source_ / "lua").string(), ec.message());
+      return false;
+    }
+    if (!fs::exists(source_ / "modules", ec)) return true;
+    const auto modules = Records(source_ / "modules", error);
+    if (!modules) return false;
+    for (const ScriptRecord& module : *modules) {
+      const fs::path file = src() / (LuaModuleFile::RelativePath(module.name) + std::string(LuaModuleFile::kEnding));
+      if (!WriteFileReplacing(file, LuaModuleFile::Make(module.chunk, module.name), error)) return false;
     }
     return true;
   }
 
-  std::optional<std::vector<ScriptRecord>> GroupRecords(const std::string& group, std::string& error) {
-    auto records = ScriptCacheArchive::FromFolder(source_ / "lua" / group, &error);
+  // The Lua sources below `folder`, named as modules relative to it.
+  static std::optional<std::vector<ScriptRecord>> Records(const fs::path& folder, std::string& error) {
+    auto records = ScriptCacheArchive::FromFolder(folder, &error);
     if (records && records->empty()) {
-      error = engine::Format("the script group '{0}' has no Lua sources", group);
+      error = engine::Format("'{0}' holds no Lua sources", folder.string());
       return std::nullopt;
     }
     return records;

@@ -7,7 +7,7 @@ void BindEngineClasses() {
     BindConsoleClasses();
     BindEngineLoopClasses();
     BindObjectClasses();
-    BindAssetClasses();
+    BindTextAssetClass();
     return true;
   }();
   (void)bound;

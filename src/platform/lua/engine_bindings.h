@@ -1,6 +1,6 @@
 // The engine's own classes as the game's scripts see them: the console, time
 // and the quit request, objects, scene objects, components and transforms,
-// assets. Registered once per process, before the first environment is made
+// text assets. Registered once per process, before the first environment is made
 // (nox-client does it at start).
 #pragma once
 
@@ -12,6 +12,6 @@ void BindEngineClasses();
 void BindConsoleClasses();
 void BindEngineLoopClasses();
 void BindObjectClasses();
-void BindAssetClasses();
+void BindTextAssetClass();
 
 }  // namespace engine::lua

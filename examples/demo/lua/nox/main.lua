@@ -2,6 +2,7 @@
 -- loads a treasure from the game's bundles; OnLuaUpdate, called by the
 -- launcher every frame, carries out what the app configuration asks for
 -- (restart, switch of game, quit) once enough frames have run.
+local json = require("rapidjson")
 local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
@@ -18,7 +19,8 @@ local function LoadTreasure()
     Log("no treasure in the bundles of %s", EnvHelper.GetGameName())
     return
   end
-  Log("treasure of %s: %s", EnvHelper.GetGameName(), treasure.text)
+  local item = json.decode(treasure.text) or {}
+  Log("treasure of %s: %s worth %s", EnvHelper.GetGameName(), tostring(item.name), tostring(item.value))
   ResourceLoader.UnloadObj(TREASURE)
   Log("treasure released")
 end
