@@ -54,7 +54,8 @@ local function Requests()
     Leave(string.format("switch to game %s (%s)", tostring(to.GameID), tostring(to.GameName)))
     Launcher.Instance:SwitchGame(to.GameID or 0, to.GameName or "")
   elseif options.quitAfterFrames and frame >= options.quitAfterFrames then
-    Leave("quit")
+    -- The fish stay: the app's shutdown tells them it quits and then ends them.
+    Log("quit after %d frames", frame)
     engine.Engine.Quit()
   end
 end

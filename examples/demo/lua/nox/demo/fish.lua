@@ -27,6 +27,10 @@ function Fish.Update(self)
   self.transform:SetLocalPosition(self.x, 0, 0)
 end
 
+function Fish.OnApplicationQuit(self)
+  if self.index == 1 then engine.Console.Log("game: fish 1 hears the app quit") end
+end
+
 function Fish.OnDestroy(self)
   if self.index == 1 then
     engine.Console.Log(string.format("game: fish 1 leaves after %d updates at x %.2f", self.updates, self.x))
