@@ -60,8 +60,11 @@ local function Requests()
   end
 end
 
+-- The first frames warm up (allocations, caches), so the measure starts later.
+local MEASURE_FROM = 30
+
 local function Measure()
-  if not options.measureFrames then return end
+  if not options.measureFrames or frame < MEASURE_FROM then return end
   if not measure then
     measure = {from = frame, started = engine.Time.realtimeSinceStartup}
   elseif frame - measure.from == options.measureFrames then
