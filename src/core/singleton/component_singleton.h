@@ -1,0 +1,64 @@
+// A component singleton found or made on demand: Instance takes any live T in
+// the loaded scenes, or makes an object "_<TypeName>" carrying one. OnCreate
+// runs each time a component of the type wakes (on the instance), OnAppQuit
+// when the application quits. T derives from ComponentSingleton<T>.
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "platform/console/console.h"
+#include "platform/object/behaviour.h"
+#include "platform/object/scene_object.h"
+
+namespace Nox {
+
+namespace detail {
+// T's name as written in code, with and without its namespaces.
+std::string TypeFullName(const std::type_info& type);
+std::string TypeShortName(const std::type_info& type);
+}  // namespace detail
+
+template <class T>
+class ComponentSingleton : public engine::Behaviour {
+ public:
+  static T* Instance() {
+    if (!instance_) instance_ = FindLive();
+    if (!instance_) {
+      engine::SceneObject* object = engine::SceneObject::Create("_" + detail::TypeShortName(typeid(T)));
+      object->AddComponent<T>();
+    }
+    if (!instance_) engine::Console::Error("Failed to create instance of " + detail::TypeFullName(typeid(T)) + ".");
+    return instance_.Get();
+  }
+
+  static T* CreateInstance() {
+    if (T* instance = Instance()) instance->OnCreate();
+    return instance_.Get();
+  }
+
+ protected:
+  void Awake() override {
+    if (!instance_) instance_ = static_cast<T*>(this);
+    CreateInstance();
+    sceneObject()->set_surviveSceneLoad(true);
+  }
+  void OnApplicationQuit() override {
+    instance_ = nullptr;
+    OnAppQuit();
+  }
+  virtual void OnAppQuit() {}
+  virtual void OnCreate() {}
+
+ private:
+  static T* FindLive() {
+    for (engine::SceneObject* root : engine::SceneObject::Roots()) {
+      if (T* found = root->GetComponentInChildren<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  static inline engine::Handle<T> instance_;
+};
+
+}  // namespace Nox

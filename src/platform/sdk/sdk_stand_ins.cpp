@@ -1,0 +1,20 @@
+#include "platform/object/component_registry.h"
+#include "platform/sdk/analytics_agent.h"
+#include "platform/sdk/log_viewer.h"
+#include "platform/sdk/ui_automation_agent.h"
+
+namespace engine {
+namespace {
+bool g_disable = false;
+bool g_tempDisable = false;
+}  // namespace
+
+bool LogViewer::disable() { return g_disable; }
+void LogViewer::set_disable(bool value) { g_disable = value; }
+bool LogViewer::tempDisable() { return g_tempDisable; }
+void LogViewer::set_tempDisable(bool value) { g_tempDisable = value; }
+
+}  // namespace engine
+
+NOX_COMPONENT(engine::AnalyticsAgent, "Sdk.AnalyticsAgent", engine::Behaviour);
+NOX_COMPONENT(engine::UiAutomationAgent, "Sdk.UiAutomationAgent", engine::Behaviour);

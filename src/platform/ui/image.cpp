@@ -1,0 +1,6 @@
+#include "platform/ui/image.h"
+
+#include "platform/math/json_glm.h"
+#include "platform/object/component_registry.h"
+
+NOX_COMPONENT(engine::Image, "UI.Image", engine::Behaviour).Field("color", &engine::Image::color);

@@ -1,0 +1,16 @@
+// A UI image: the first piece of the UI layer. Nothing is drawn; the colour
+// (red, green, blue, alpha in 0..1) is what fades and tints read and write.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/object/behaviour.h"
+
+namespace engine {
+
+class Image : public Behaviour {
+ public:
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

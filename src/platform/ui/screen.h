@@ -1,0 +1,16 @@
+// The device screen as far as the game asks about it.
+#pragma once
+
+namespace engine {
+
+class Screen {
+ public:
+  // Seconds of inactivity before the screen dims; NeverSleep keeps it on.
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+
+  static int sleepTimeout();
+  static void set_sleepTimeout(int seconds);
+};
+
+}  // namespace engine
