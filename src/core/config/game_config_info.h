@@ -10,10 +10,14 @@
 
 #include "core/config/game_info_config.h"
 #include "core/singleton/singleton.h"
+#include "platform/object/object.h"
 
-class GameConfigInfo : public Singleton<GameConfigInfo> {
+// Also an engine object, so the scripts can hold the instance.
+class GameConfigInfo : public Singleton<GameConfigInfo>, public engine::Object {
  public:
   using ResNumList = std::shared_ptr<std::vector<int32_t>>;
+  // Dropping the instance, not destroying an engine object.
+  using Singleton<GameConfigInfo>::Destroy;
 
   // Fills the list from `asset`; with none, from the list asset through a
   // launcher-side loader.

@@ -1,6 +1,8 @@
 #include "platform/codec/xxtea.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -16,13 +18,21 @@ inline std::uint32_t Mix(std::uint32_t y, std::uint32_t z, std::uint32_t sum, st
 // Words little-endian, a last partial word padded with zero bytes.
 std::vector<std::uint32_t> ToWords(ByteView bytes, std::size_t extra_words) {
   std::vector<std::uint32_t> words((bytes.size() + 3) / 4 + extra_words, 0);
-  for (std::size_t i = 0; i < bytes.size(); ++i) words[i / 4] |= std::uint32_t{bytes[i]} << (8 * (i % 4));
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!bytes.empty()) std::memcpy(words.data(), bytes.data(), bytes.size());
+  } else {
+    for (std::size_t i = 0; i < bytes.size(); ++i) words[i / 4] |= std::uint32_t{bytes[i]} << (8 * (i % 4));
+  }
   return words;
 }
 
 Bytes ToBytes(const std::vector<std::uint32_t>& words, std::size_t count) {
   Bytes bytes(count);
-  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+  if constexpr (std::endian::native == std::endian::little) {
+    if (count != 0) std::memcpy(bytes.data(), words.data(), count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+  }
   return bytes;
 }
 

@@ -9,8 +9,8 @@ namespace engine {
 NOX_ASSET_TYPE(RenderPipelineAsset, Asset, "RenderPipelineAsset")
 
 namespace {
-std::shared_ptr<RenderPipelineAsset> g_quality;
-std::shared_ptr<RenderPipelineAsset> g_graphics;
+Handle<RenderPipelineAsset> g_quality;
+Handle<RenderPipelineAsset> g_graphics;
 }  // namespace
 
 std::shared_ptr<Asset> RenderPipelineAsset::FromJson(const nlohmann::json& fields, AssetLoadContext&) {
@@ -22,15 +22,13 @@ std::shared_ptr<Asset> RenderPipelineAsset::FromJson(const nlohmann::json& field
   return asset;
 }
 
-std::shared_ptr<RenderPipelineAsset> QualitySettings::renderPipeline() { return g_quality; }
-void QualitySettings::set_renderPipeline(std::shared_ptr<RenderPipelineAsset> asset) { g_quality = std::move(asset); }
+RenderPipelineAsset* QualitySettings::renderPipeline() { return g_quality.Get(); }
+void QualitySettings::set_renderPipeline(RenderPipelineAsset* asset) { g_quality = asset; }
 
-std::shared_ptr<RenderPipelineAsset> GraphicsSettings::renderPipelineAsset() { return g_graphics; }
-void GraphicsSettings::set_renderPipelineAsset(std::shared_ptr<RenderPipelineAsset> asset) {
-  g_graphics = std::move(asset);
-}
-std::shared_ptr<RenderPipelineAsset> GraphicsSettings::currentRenderPipeline() {
-  return g_quality ? g_quality : g_graphics;
+RenderPipelineAsset* GraphicsSettings::renderPipelineAsset() { return g_graphics.Get(); }
+void GraphicsSettings::set_renderPipelineAsset(RenderPipelineAsset* asset) { g_graphics = asset; }
+RenderPipelineAsset* GraphicsSettings::currentRenderPipeline() {
+  return g_quality ? g_quality.Get() : g_graphics.Get();
 }
 
 }  // namespace engine

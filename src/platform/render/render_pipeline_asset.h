@@ -30,18 +30,19 @@ class RenderPipelineAsset : public Asset {
 
 // The two slots a pipeline asset is installed in: the current quality level's
 // and the graphics settings' (the quality level's wins when both are set).
+// The slots do not keep an asset loaded; whoever installs it does.
 class QualitySettings {
  public:
-  static std::shared_ptr<RenderPipelineAsset> renderPipeline();
-  static void set_renderPipeline(std::shared_ptr<RenderPipelineAsset> asset);
+  static RenderPipelineAsset* renderPipeline();
+  static void set_renderPipeline(RenderPipelineAsset* asset);
 };
 
 class GraphicsSettings {
  public:
-  static std::shared_ptr<RenderPipelineAsset> renderPipelineAsset();
-  static void set_renderPipelineAsset(std::shared_ptr<RenderPipelineAsset> asset);
+  static RenderPipelineAsset* renderPipelineAsset();
+  static void set_renderPipelineAsset(RenderPipelineAsset* asset);
   // The asset the pipeline runs with now: the quality slot, else the graphics slot.
-  static std::shared_ptr<RenderPipelineAsset> currentRenderPipeline();
+  static RenderPipelineAsset* currentRenderPipeline();
 };
 
 }  // namespace engine

@@ -1,0 +1,56 @@
+// The scripts' view of the game identity and the resource-name settings.
+#include <vector>
+
+#include "core/config/env_helper.h"
+#include "core/config/game_config_info.h"
+#include "core/config/resources_ini.h"
+#include "core/launch/startup_bindings.h"
+#include "platform/lua/lua_bind.h"
+
+void BindConfigClasses() {
+  using engine::lua::Bind;
+  Bind<EnvHelper>("EnvHelper")
+      .StaticField("UIRoot", &EnvHelper::UIRoot)
+      .StaticField("MainBehaviour", &EnvHelper::MainBehaviour)
+      .StaticField("GameID", &EnvHelper::GameID)
+      .Static("init", &EnvHelper::init)
+      .Static("SetGameId", &EnvHelper::SetGameId)
+      .Static("GetGameId", &EnvHelper::GetGameId)
+      .Static("GetGameName", &EnvHelper::GetGameName);
+
+  Bind<GameConfigInfo>("GameConfigInfo")
+      .StaticProperty("Instance", [] { return GameConfigInfo::Instance().get(); })
+      .Method("LoaderGameConfigFromRes", &GameConfigInfo::LoaderGameConfigFromRes)
+      .Method("LoaderGameConfigFromAb", &GameConfigInfo::LoaderGameConfigFromAb)
+      .Method("GetDefaultID", &GameConfigInfo::GetDefaultID)
+      .Method("GetGameNameByGameId", &GameConfigInfo::GetGameNameByGameId)
+      .Method("GetResNumByGameId", [](GameConfigInfo& info, int32_t id) { return *info.GetResNumByGameId(id); })
+      .Method("GetLstGameId", [](GameConfigInfo& info) { return info.GetLstGameId(); });
+
+  using Ini = Nox::ResourcesIni;
+  Bind<Ini>("Nox.ResourcesIni")
+      .StaticField("AB_ROOT_NAME", &Ini::AB_ROOT_NAME)
+      .StaticField("MAIN_AB_PATH", &Ini::MAIN_AB_PATH)
+      .StaticField("AssetBundleMap_Key", &Ini::AssetBundleMap_Key)
+      .StaticField("AssetBundle_Depend_Key", &Ini::AssetBundle_Depend_Key)
+      .StaticField("AssetBundle_Map_FileName", &Ini::AssetBundle_Map_FileName)
+      .StaticField("AssetBundle_Depend_FileName", &Ini::AssetBundle_Depend_FileName)
+      .StaticProperty("Nox_ROOT_NAME", [] { return Ini::Nox_ROOT_NAME; })
+      .StaticProperty("PlatformClient_ROOT_Name", [] { return Ini::PlatformClient_ROOT_Name; })
+      .StaticProperty("UPDATER_ROOT_Name", [] { return Ini::UPDATER_ROOT_Name; })
+      .StaticProperty("AB_SUFFIX", [] { return Ini::AB_SUFFIX; })
+      .StaticProperty("EDITOR_ASSET_PATH", [] { return Ini::EDITOR_ASSET_PATH; })
+      .StaticProperty("PREFAB_ASSET_SUFFIX", [] { return Ini::PREFAB_ASSET_SUFFIX; })
+      .StaticProperty("META_ASSET_SUFFIX", [] { return Ini::META_ASSET_SUFFIX; })
+      .StaticProperty("MANIFEST_ASSET_SUFFIX", [] { return Ini::MANIFEST_ASSET_SUFFIX; })
+      .StaticProperty("MANIFEST_META_ASSET_SUFFIX", [] { return Ini::MANIFEST_META_ASSET_SUFFIX; })
+      .StaticProperty("LUA_FILE_SUFFIX", [] { return Ini::LUA_FILE_SUFFIX; })
+      .StaticProperty("LUA_Txt_FILE_SUFFIX", [] { return Ini::LUA_Txt_FILE_SUFFIX; })
+      .StaticProperty("LUAC_FILE_BYTE_SUFFIX", [] { return Ini::LUAC_FILE_BYTE_SUFFIX; })
+      .StaticProperty("SCENE_ASSET_SUFFIX", [] { return Ini::SCENE_ASSET_SUFFIX; })
+      .StaticProperty("MANIFEST_AB_NAME", [] { return Ini::MANIFEST_AB_NAME; })
+      .StaticProperty("FileList_FileName", [] { return Ini::FileList_FileName; })
+      .StaticProperty("Dirs_FileName", [] { return Ini::Dirs_FileName; })
+      .StaticProperty("Version_FileName", [] { return Ini::Version_FileName; })
+      .StaticProperty("Res_Empty_Scene_Path", [] { return Ini::Res_Empty_Scene_Path; });
+}

@@ -1,0 +1,132 @@
+// nox-pack as a user runs it: its outputs against the library and the
+// standard tools, and its answers to bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/crypto/encrypt_config.h"
+#include "core/crypto/script_cache_archive.h"
+#include "nox/build_settings.h"
+#include "platform/codec/lzma_alone.h"
+#include "platform/codec/xxtea.h"
+#include "support/file_bytes.h"
+#include "support/run_command.h"
+#include "support/sample_bytes.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::Bytes;
+using testing_support::ReadFileBytes;
+using testing_support::RunCommand;
+using testing_support::ShellQuote;
+using testing_support::WriteFileBytes;
+
+class PackTool : public ::testing::Test {
+ protected:
+  std::string Tool() const { return ShellQuote(std::string(NOX_BINARY_DIR) + "/tools/nox-pack"); }
+  std::string P(const char* name) const { return ShellQuote((dir_ / name).string()); }
+  // Runs nox-pack with `args`; standard output in .output.
+  testing_support::CommandResult Run(const std::string& args) const { return RunCommand(Tool() + " " + args); }
+  // Runs nox-pack with `args` and answers its standard error instead.
+  testing_support::CommandResult RunErr(const std::string& args) const {
+    return RunCommand(Tool() + " " + args + " 2>&1 >/dev/null");
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(PackTool, CipherVerbsMatchTheLibrary) {
+  const Bytes plain = testing_support::SampleBytes(10000);
+  WriteFileBytes(dir_ / "plain", plain);
+  ASSERT_EQ(Run("encrypt --word panel " + P("plain") + " " + P("word")).status, 0);
+  EXPECT_EQ(EncryptConfig::Decrypt(ReadFileBytes(dir_ / "word"), "panel"), plain);
+  ASSERT_EQ(Run("encrypt --word " + std::string(nox::settings::kWordStartupScript) + " --no-header " + P("plain") + " " +
+                P("bare"))
+                .status,
+            0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "bare"), EncryptConfig::Encrypt(plain, nox::settings::kWordStartupScript, false));
+  ASSERT_EQ(Run("encrypt --key 1234567890 --no-header " + P("plain") + " " + P("raw")).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "raw"), engine::Xxtea::Encrypt(plain, "1234567890"));
+  for (const std::string& args : {std::string("--word panel ") + P("word"),
+                                  "--word " + std::string(nox::settings::kWordStartupScript) + " --no-header " + P("bare"),
+                                  "--key 1234567890 --no-header " + P("raw")}) {
+    ASSERT_EQ(Run("decrypt " + args + " " + P("back")).status, 0) << args;
+    EXPECT_EQ(ReadFileBytes(dir_ / "back"), plain) << args;
+  }
+}
+
+TEST_F(PackTool, LzmaOutputReadsWithTheStandardToolAndBack) {
+  const Bytes plain = testing_support::SampleBytes(300000, 2);
+  WriteFileBytes(dir_ / "plain", plain);
+  ASSERT_EQ(Run("lzma " + P("plain") + " " + P("packed")).status, 0);
+  const auto xz = RunCommand("xz --format=lzma --decompress --stdout " + P("packed"));
+  ASSERT_EQ(xz.status, 0);
+  EXPECT_EQ(xz.output, engine::AsText(plain));
+  ASSERT_EQ(Run("unlzma " + P("packed") + " " + P("back")).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "back"), plain);
+  const Bytes packed = ReadFileBytes(dir_ / "packed");
+  EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 5), (Bytes{0x5D, 0, 0, 0x40, 0}));
+}
+
+TEST_F(PackTool, Md5AgreesWithMd5sum) {
+  WriteFileBytes(dir_ / "a", testing_support::SampleBytes(12345));
+  WriteFileBytes(dir_ / "empty", {});
+  const auto ours = Run("md5 " + P("a") + " " + P("empty"));
+  const auto theirs = RunCommand("md5sum " + P("a") + " " + P("empty"));
+  ASSERT_EQ(ours.status, 0);
+  EXPECT_EQ(ours.output, theirs.output);
+}
+
+TEST_F(PackTool, ScriptCacheArchiveHoldsTheGroupsModules) {
+  WriteFileBytes(dir_ / "src/nox/main.lua", engine::ToBytes("return 'main'"));
+  WriteFileBytes(dir_ / "src/nox/ui/panel.lua", engine::ToBytes("return 'panel'"));
+  ASSERT_EQ(Run("script-cache " + P("src/nox") + " " + P("out/nox/config.bytes")).status, 0);
+  const auto payload = ScriptCacheArchive::Unpack(ReadFileBytes(dir_ / "out/nox/config.bytes"));
+  ASSERT_TRUE(payload);
+  EXPECT_EQ(*payload, ScriptCacheArchive::EncodePayload({{"main", engine::ToBytes("return 'main'")},
+                                                         {"ui.panel", engine::ToBytes("return 'panel'")}}));
+}
+
+TEST_F(PackTool, BadInputGetsOneLineAndANonZeroExit) {
+  WriteFileBytes(dir_ / "plain", engine::ToBytes("some text"));
+  WriteFileBytes(dir_ / "junk", testing_support::SampleBytes(64, 3));
+  ASSERT_EQ(Run("encrypt --word panel " + P("plain") + " " + P("enc")).status, 0);
+  Bytes packed;
+  ASSERT_TRUE(engine::LzmaAlone::Encode(testing_support::SampleBytes(50000), packed));
+  packed.resize(packed.size() / 2);
+  WriteFileBytes(dir_ / "cut", packed);
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "usage"},
+      {"frobnicate", "unknown verb"},
+      {"encrypt " + P("plain") + " " + P("x"), "exactly one of"},
+      {"encrypt --word a --key b " + P("plain") + " " + P("x"), "exactly one of"},
+      {"encrypt --word", "needs a value"},
+      {"encrypt --word w --bogus " + P("plain") + " " + P("x"), "unknown option"},
+      {"encrypt --word w " + P("missing") + " " + P("x"), "cannot read"},
+      {"decrypt --word other " + P("enc") + " " + P("x"), "does not decipher"},
+      {"decrypt --word panel --no-header " + P("enc") + " " + P("x"), "does not decipher"},
+      {"unlzma " + P("junk") + " " + P("x"), "out of range"},
+      {"unlzma " + P("cut") + " " + P("x"), "cannot unpack"},
+      {"unlzma " + P("plain") + " " + P("x"), "header"},
+      {"lzma " + P("plain"), "expects IN and OUT"},
+      {"md5 " + P("missing"), "cannot read"},
+      {"script-cache " + P("missing") + " " + P("x"), "not a folder"},
+  };
+  for (const auto& [args, reason] : cases) {
+    const auto r = RunErr(args);
+    EXPECT_NE(r.status, 0) << args;
+    if (!args.empty()) {
+      EXPECT_NE(r.output.find(reason), std::string::npos) << args << " -> " << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << " -> " << r.output;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
+  const auto help = Run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* verb : {"encrypt", "decrypt", "lzma", "unlzma", "md5", "script-cache"})
+    EXPECT_NE(help.output.find(verb), std::string::npos) << verb;
+}
+
+}  // namespace

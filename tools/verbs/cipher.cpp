@@ -1,0 +1,62 @@
+// encrypt / decrypt: the enciphered-file envelope with a purpose word's key
+// or a raw key, with or without the magic header.
+#include "arg_parser.h"
+#include "core/crypto/pack_cipher.h"
+#include "file_io.h"
+#include "verb_table.h"
+
+namespace nox_pack {
+namespace {
+
+constexpr std::string_view kCipherUsage = "(--word WORD | --key TEXT) [--no-header] IN OUT";
+
+struct CipherJob {
+  PackCipher cipher;
+  std::string in;
+  std::string out;
+};
+
+// Answers 0 with `job` filled, or the exit code of the usage error it printed.
+int ParseJob(std::string_view verb, const VerbArgs& args, CipherJob& job) {
+  const ArgParser p(args, {"--no-header"}, {"--word", "--key"});
+  if (!p.error().empty()) return Fail(verb, p.error(), kUsage);
+  const auto word = p.Option("--word");
+  const auto key = p.Option("--key");
+  if (word.has_value() == key.has_value()) return Fail(verb, "give exactly one of --word WORD and --key TEXT", kUsage);
+  if ((word && word->empty()) || (key && key->empty())) return Fail(verb, "the word or key is empty", kUsage);
+  if (p.positional().size() != 2) return Fail(verb, "expects IN and OUT files", kUsage);
+  job.cipher.kind = word ? PackCipher::KeyKind::Word : PackCipher::KeyKind::RawKey;
+  job.cipher.text = word ? *word : *key;
+  job.cipher.header = !p.Flag("--no-header");
+  job.in = p.positional()[0];
+  job.out = p.positional()[1];
+  return kOk;
+}
+
+int Encrypt(std::string_view verb, const VerbArgs& args) {
+  CipherJob job;
+  if (const int code = ParseJob(verb, args, job)) return code;
+  engine::Bytes plain;
+  std::string error;
+  if (!ReadWholeFile(job.in, plain, error)) return Fail(verb, error);
+  if (!WriteFileReplacing(job.out, job.cipher.Encipher(plain), error)) return Fail(verb, error);
+  return kOk;
+}
+
+int Decrypt(std::string_view verb, const VerbArgs& args) {
+  CipherJob job;
+  if (const int code = ParseJob(verb, args, job)) return code;
+  engine::Bytes file;
+  std::string error;
+  if (!ReadWholeFile(job.in, file, error)) return Fail(verb, error);
+  const auto plain = job.cipher.Decipher(file, &error);
+  if (!plain) return Fail(verb, "'" + job.in + "' " + error);
+  if (!WriteFileReplacing(job.out, *plain, error)) return Fail(verb, error);
+  return kOk;
+}
+
+const VerbRegistration kEncrypt{{"encrypt", kCipherUsage, "encipher a file (magic header + XXTEA body)", &Encrypt}};
+const VerbRegistration kDecrypt{{"decrypt", kCipherUsage, "decipher a file made by encrypt", &Decrypt}};
+
+}  // namespace
+}  // namespace nox_pack

@@ -1,0 +1,48 @@
+// lzma / unlzma: the LZMA-alone layout with a known length and no end marker.
+#include "arg_parser.h"
+#include "file_io.h"
+#include "platform/codec/lzma_alone.h"
+#include "verb_table.h"
+
+namespace nox_pack {
+namespace {
+
+// The two files of a verb that takes exactly IN OUT; false after printing the usage error.
+bool InOut(std::string_view verb, const VerbArgs& args, std::string& in, std::string& out, int& code) {
+  const ArgParser p(args, {}, {});
+  if (!p.error().empty() || p.positional().size() != 2) {
+    code = Fail(verb, p.error().empty() ? "expects IN and OUT files" : p.error(), kUsage);
+    return false;
+  }
+  in = p.positional()[0];
+  out = p.positional()[1];
+  return true;
+}
+
+int Pack(std::string_view verb, const VerbArgs& args) {
+  std::string in, out, error;
+  int code = kOk;
+  if (!InOut(verb, args, in, out, code)) return code;
+  engine::Bytes plain, packed;
+  if (!ReadWholeFile(in, plain, error)) return Fail(verb, error);
+  if (!engine::LzmaAlone::Encode(plain, packed, &error)) return Fail(verb, "'" + in + "': " + error);
+  if (!WriteFileReplacing(out, packed, error)) return Fail(verb, error);
+  return kOk;
+}
+
+int Unpack(std::string_view verb, const VerbArgs& args) {
+  std::string in, out, error;
+  int code = kOk;
+  if (!InOut(verb, args, in, out, code)) return code;
+  engine::Bytes packed, plain;
+  if (!ReadWholeFile(in, packed, error)) return Fail(verb, error);
+  if (!engine::LzmaAlone::Decode(packed, plain, &error)) return Fail(verb, "'" + in + "': " + error);
+  if (!WriteFileReplacing(out, plain, error)) return Fail(verb, error);
+  return kOk;
+}
+
+const VerbRegistration kLzma{{"lzma", "IN OUT", "pack a file as LZMA-alone (known length, no end marker)", &Pack}};
+const VerbRegistration kUnlzma{{"unlzma", "IN OUT", "unpack an LZMA-alone file", &Unpack}};
+
+}  // namespace
+}  // namespace nox_pack
