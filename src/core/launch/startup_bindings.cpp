@@ -8,6 +8,7 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindUtilityClasses();
     return true;
   }();
   (void)bound;
