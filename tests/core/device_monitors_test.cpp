@@ -12,6 +12,7 @@
 #include "platform/lua/lua_env.h"
 #include "platform/object/scene_object.h"
 #include "support/console_capture.h"
+#include "support/device_fakes.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -20,65 +21,13 @@ using engine::BatteryStatus;
 using engine::NetworkReachability;
 using testing_support::ConsoleCapture;
 
-struct FakeBattery final : engine::BatteryProvider {
-  engine::BatteryReading now;
-  int reads = 0;
-  engine::BatteryReading Read() override {
-    ++reads;
-    return now;
-  }
-};
-
-struct FakeReachability final : engine::ReachabilityProvider {
-  NetworkReachability now = NetworkReachability::NotReachable;
-  int reads = 0;
-  NetworkReachability Read() override {
-    ++reads;
-    return now;
-  }
-};
-
-// Pings are answered when the test says so.
-struct PingScript {
-  bool done = false;
-  int time = -1;
-  int started = 0;
-  int released = 0;
-  float started_at = 0;  // unscaled time of the last start
-  std::string last_address;
-};
-
-struct FakePingRequest final : engine::PingRequest {
-  explicit FakePingRequest(PingScript& s) : script(s) {}
-  ~FakePingRequest() override { ++script.released; }
-  bool IsDone() const override { return script.done; }
-  int Time() const override { return script.done ? script.time : -1; }
-  PingScript& script;
-};
-
-struct FakePing final : engine::PingProvider {
-  explicit FakePing(PingScript& s) : script(s) {}
-  std::unique_ptr<engine::PingRequest> Start(std::string_view address) override {
-    ++script.started;
-    script.started_at = engine::Time::unscaledTime();
-    script.last_address = std::string(address);
-    script.done = false;
-    return std::make_unique<FakePingRequest>(script);
-  }
-  PingScript& script;
-};
-
 class DeviceMonitors : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    auto b = std::make_unique<FakeBattery>();
-    auto r = std::make_unique<FakeReachability>();
-    battery = b.get();
-    reach = r.get();
-    engine::DeviceServices::SetBattery(std::move(b));
-    engine::DeviceServices::SetReachability(std::move(r));
-    engine::DeviceServices::SetPing(std::make_unique<FakePing>(ping));
+    fakes = std::make_unique<testing_support::DeviceFakes>();
+    battery = fakes->battery;
+    reach = fakes->reach;
     host = engine::SceneObject::Create("Application")->AddComponent<engine::Behaviour>();
     EnvHelper::MainBehaviour = host;
   }
@@ -86,9 +35,7 @@ class DeviceMonitors : public testing_support::EngineTest {
     Utility::RemoveAllMon();
     Utility::PingWatchIP.clear();
     EnvHelper::MainBehaviour = nullptr;
-    engine::DeviceServices::SetBattery(nullptr);
-    engine::DeviceServices::SetReachability(nullptr);
-    engine::DeviceServices::SetPing(nullptr);
+    fakes.reset();
     EngineTest::TearDown();
   }
 
@@ -97,9 +44,10 @@ class DeviceMonitors : public testing_support::EngineTest {
     for (float t = 0; t < seconds - 1e-4f; t += 0.25f) engine::Engine::Tick(0.25f);
   }
 
-  FakeBattery* battery = nullptr;
-  FakeReachability* reach = nullptr;
-  PingScript ping;
+  std::unique_ptr<testing_support::DeviceFakes> fakes;
+  testing_support::FakeBattery* battery = nullptr;
+  testing_support::FakeReachability* reach = nullptr;
+  testing_support::PingScript& ping() { return fakes->ping; }
   engine::Behaviour* host = nullptr;
 };
 
@@ -210,57 +158,57 @@ TEST_F(DeviceMonitors, PingReportsRoundTripsAndTimesOutUnansweredPings) {
   std::vector<int> times;
   int timeouts = 0;
   const uint64_t id = Utility::AddPing([&](int32_t ms) { times.push_back(ms); }, [&] { ++timeouts; });
-  EXPECT_EQ(ping.started, 1);
-  EXPECT_EQ(ping.last_address, "127.0.0.1");
+  EXPECT_EQ(ping().started, 1);
+  EXPECT_EQ(ping().last_address, "127.0.0.1");
   Advance(0.5f);
-  ping.done = true;
-  ping.time = 12;
+  ping().done = true;
+  ping().time = 12;
   Advance(0.5f);
   EXPECT_EQ(times, (std::vector<int>{12}));
-  EXPECT_EQ(ping.released, 1);
+  EXPECT_EQ(ping().released, 1);
   Advance(1.5f);
-  EXPECT_EQ(ping.started, 2) << "the next ping follows a second after the answer";
+  EXPECT_EQ(ping().started, 2) << "the next ping follows a second after the answer";
 
   // No answer: the time-out comes after 2 s and the loop goes on.
-  Advance(ping.started_at + 1.75f - engine::Time::unscaledTime());
+  Advance(ping().started_at + 1.75f - engine::Time::unscaledTime());
   EXPECT_EQ(timeouts, 0);
   Advance(0.5f);
   EXPECT_EQ(timeouts, 1);
-  EXPECT_EQ(ping.released, 2);
+  EXPECT_EQ(ping().released, 2);
   Advance(1.5f);
-  EXPECT_EQ(ping.started, 3);
+  EXPECT_EQ(ping().started, 3);
 
   // A ping that reports no answer is a time-out at once.
-  ping.done = true;
-  ping.time = -1;
+  ping().done = true;
+  ping().time = -1;
   Advance(0.5f);
   EXPECT_EQ(timeouts, 2);
   EXPECT_EQ(times.size(), 1u);
 
   Utility::RemovePing(id);
-  const int started = ping.started;
+  const int started = ping().started;
   Advance(5);
-  EXPECT_EQ(ping.started, started);
+  EXPECT_EQ(ping().started, started);
 }
 
 TEST_F(DeviceMonitors, PingIdsStoppingAndReleaseOfAPingInFlight) {
   const uint64_t a = Utility::AddPing(nullptr, nullptr);
   const uint64_t b = Utility::AddPing(nullptr, nullptr);
   EXPECT_EQ(b, a + 1);
-  EXPECT_EQ(ping.started, 1);
+  EXPECT_EQ(ping().started, 1);
   Utility::StopPing();
-  EXPECT_EQ(ping.released, 1) << "the ping in flight goes with the loop";
+  EXPECT_EQ(ping().released, 1) << "the ping in flight goes with the loop";
   EXPECT_EQ(Utility::AddPing(nullptr, nullptr), b + 1);
-  EXPECT_EQ(ping.started, 2);
+  EXPECT_EQ(ping().started, 2);
 
   // Removing an id that is not registered still stops the loop when no pair is left.
   Utility::StopPing();
   const uint64_t c = Utility::AddPing(nullptr, nullptr);
   Utility::RemovePing(c);
   Utility::RemovePing(c + 100);
-  const int started = ping.started;
+  const int started = ping().started;
   Advance(5);
-  EXPECT_EQ(ping.started, started);
+  EXPECT_EQ(ping().started, started);
 }
 
 TEST_F(DeviceMonitors, PausedGameTimeStretchesThePollsButNotThePingTimeOut) {
@@ -280,11 +228,11 @@ TEST_F(DeviceMonitors, RemoveAllMonStopsEveryPoll) {
   Utility::AddTrackNetwork(nullptr);
   Utility::AddPing(nullptr, nullptr);
   Utility::RemoveAllMon();
-  const int b = battery->reads, r = reach->reads, p = ping.started;
+  const int b = battery->reads, r = reach->reads, p = ping().started;
   Advance(4);
   EXPECT_EQ(battery->reads, b);
   EXPECT_EQ(reach->reads, r);
-  EXPECT_EQ(ping.started, p);
+  EXPECT_EQ(ping().started, p);
 }
 
 TEST_F(DeviceMonitors, WithoutAMainBehaviourTheMonitorsCannotPoll) {
@@ -334,8 +282,8 @@ TEST_F(DeviceMonitors, ScriptListenersFailingOrOfAClosedEnvironmentDoNotStopTheP
     pingId = Utility.AddPing(function(ms) seen[#seen + 1] = "ping" .. ms end, function() seen[#seen + 1] = "timeout" end)
   )"));
   EXPECT_EQ(Utility::PingWatchIP, "127.0.0.1");
-  ping.done = true;
-  ping.time = 7;
+  ping().done = true;
+  ping().time = 7;
   Advance(0.5f);
   auto seen = env->DoString("return table.concat(seen, ',')");
   ASSERT_TRUE(seen);
