@@ -1,46 +1,77 @@
 // nox-client: the headless game client.
 //   nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]
+// Sets the app package and data folders, hands ARGS to the app as its launch
+// arguments, loads the package's first scene and runs the frame loop in real
+// time until N frames have run or the app quits.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/console/console.h"
+#include "platform/app/app_manifest.h"
+#include "platform/app/app_paths.h"
+#include "platform/app/app_platform.h"
+#include "platform/assets/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
+
+constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
   std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]\n");
   return 2;
 }
 
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "nox-client: %s\n", message.c_str());
+  return 1;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path app, data;
-  std::vector<std::string> args;
+  std::string app, data;
+  int64_t frames = 0;
+  float fps = kDefaultFps;
+  std::vector<std::string> args{argv[0]};
   for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if ((a == "--app" || a == "--data" || a == "--frames" || a == "--fps") && i + 1 >= argc) return Usage();
+    const std::string_view a = argv[i];
+    const bool takes_value = a == "--app" || a == "--data" || a == "--frames" || a == "--fps";
+    if (takes_value && i + 1 >= argc) return Usage();
     if (a == "--app") app = argv[++i];
     else if (a == "--data") data = argv[++i];
-    else if (a == "--frames" || a == "--fps") ++i;
-    else if (a == "--help" || a == "-h") return Usage();
+    else if (a == "--frames") {
+      if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
+    } else if (a == "--fps") {
+      if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
+    } else if (a == "--help" || a == "-h") return Usage();
     else args.emplace_back(a);
   }
   if (app.empty() || data.empty()) return Usage();
-  if (!std::filesystem::is_directory(app)) {
-    std::fprintf(stderr, "nox-client: app package '%s' is not a folder\n", app.c_str());
-    return 1;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(data, ec);
-  if (ec) {
-    std::fprintf(stderr, "nox-client: cannot create data folder '%s': %s\n", data.c_str(), ec.message().c_str());
-    return 1;
-  }
-  engine::Console::Log("nox-client: empty app, nothing to run");
+
+  std::string error;
+  if (!engine::AppPaths::Configure(app, data, &error)) return Fail("unusable app package or data folder: " + error);
+  const std::optional<engine::AppManifest> manifest = engine::AppManifest::Read(app, &error);
+  if (!manifest) return Fail("unusable app package: " + error);
+  engine::AppPlatform::SetCommandLineArgs(std::move(args));
+
+  engine::MainThreadDispatcher::Initialize();
+  if (!engine::SceneManager::LoadScene(manifest->firstScene))
+    return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
+  engine::Engine::Run(fps, frames);
+  engine::Prefs::Close();
+  engine::SceneManager::Reset();
+  engine::Resources::UnloadUnusedAssets();
   return 0;
 }

@@ -14,7 +14,7 @@ using engine::Format;
 
 struct DateCase {
   DateTime value;
-  const char* spec;
+  const char* specifier;
   const char* expected;
 };
 
@@ -51,7 +51,7 @@ TEST(FormatDateTime, Patterns) {
       {t, "y", "2024 March"},
       {t, "o", "2024-03-09T13:04:05.0670000+08:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Format(std::string("{0:") + c.spec + "}", c.value), c.expected) << c.spec;
+  for (const auto& c : cases) EXPECT_EQ(Format(std::string("{0:") + c.specifier + "}", c.value), c.expected) << c.specifier;
 }
 
 TEST(FormatDateTime, DayOfWeek) {

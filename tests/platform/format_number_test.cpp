@@ -10,11 +10,11 @@ namespace {
 
 using engine::Format;
 
-std::string Spec(const char* spec) { return std::string("{0:") + spec + "}"; }
+std::string Placeholder(const char* specifier) { return std::string("{0:") + specifier + "}"; }
 
 struct IntCase {
   long long value;
-  const char* spec;
+  const char* specifier;
   const char* expected;
 };
 
@@ -50,7 +50,7 @@ TEST(FormatNumber, IntegerSpecifiers) {
       {42, "'#'0", "#42"},
       {42, "\\#0", "#42"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Format(Spec(c.spec), c.value), c.expected) << c.value << " '" << c.spec << "'";
+  for (const auto& c : cases) EXPECT_EQ(Format(Placeholder(c.specifier), c.value), c.expected) << c.value << " '" << c.specifier << "'";
 }
 
 TEST(FormatNumber, IntegerWidthsAndLimits) {
@@ -67,7 +67,7 @@ TEST(FormatNumber, IntegerWidthsAndLimits) {
 
 struct DoubleCase {
   double value;
-  const char* spec;
+  const char* specifier;
   const char* expected;
 };
 
@@ -118,7 +118,7 @@ TEST(FormatNumber, DoubleSpecifiers) {
       {0.004, "0.00;-0.00;nothing", "nothing"},
       {99.996, "0.00", "100.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Format(Spec(c.spec), c.value), c.expected) << c.value << " '" << c.spec << "'";
+  for (const auto& c : cases) EXPECT_EQ(Format(Placeholder(c.specifier), c.value), c.expected) << c.value << " '" << c.specifier << "'";
 }
 
 TEST(FormatNumber, SpecialValuesIgnoreTheSpecifier) {

@@ -108,4 +108,28 @@ TEST(LuaBind, SameObjectIsTheSameUserdataAcrossPushesButNotAcrossEnvironments) {
   EXPECT_EQ(second->DoString("return a.Value")->at(0).AsInteger(), 0);
 }
 
+TEST(LuaBind, DisposingFromInsideAScriptCallClosesOnceTheCallIsBack) {
+  auto env = MakeEnv();
+  env->SetGlobal("env", static_cast<engine::Object*>(env.get()));
+  std::string error;
+  const auto results = env->DoString(R"(
+    Test.Counter.DisposeEnv(env)
+    local after = "still running"
+    return after
+  )", "restart", {}, &error);
+  ASSERT_TRUE(results) << error;
+  EXPECT_EQ(results->at(0).AsString(), "still running");
+  EXPECT_TRUE(env->IsDisposed());
+
+  auto second = MakeEnv();
+  second->SetGlobal("env", static_cast<engine::Object*>(second.get()));
+  ASSERT_TRUE(second->DoString("function OnLuaUpdate() Test.Counter.DisposeEnv(env) return 1 end"));
+  const auto update = *second->GetGlobal<engine::lua::LuaFunction>("OnLuaUpdate");
+  testing_support::ConsoleCapture console;
+  EXPECT_EQ(update.Call<int>(), 1);
+  EXPECT_TRUE(second->IsDisposed());
+  EXPECT_EQ(update.Call<int>(), std::nullopt);
+  EXPECT_EQ(console.Count(engine::LogType::Warning, "environment was closed"), 1);
+}
+
 }  // namespace

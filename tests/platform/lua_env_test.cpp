@@ -115,6 +115,23 @@ TEST(LuaEnv, LoadersRunInOrderBeforeFileSearchersAndMayRenameTheChunk) {
   EXPECT_EQ(asked, std::vector<std::string>{"second:other"});
 }
 
+std::optional<std::string> StaticLoader(std::string& name) {
+  if (name != "static.module") return std::nullopt;
+  return std::string("return 'from the static loader'");
+}
+
+TEST(LuaEnv, PlainFunctionLoadersAreRemovedByNamingTheFunction) {
+  LuaEnv env;
+  env.AddLoader(StaticLoader);
+  env.AddLoader([](std::string&) -> std::optional<std::string> { return std::nullopt; });
+  EXPECT_EQ(env.DoString("return require 'static.module'")->at(0).AsString(), "from the static loader");
+  EXPECT_TRUE(env.RemoveLoader(StaticLoader));
+  EXPECT_FALSE(env.RemoveLoader(StaticLoader));
+  std::string error;
+  EXPECT_FALSE(env.DoString("package.loaded['static.module'] = nil return require 'static.module'", "c", {}, &error));
+  EXPECT_NE(error.find("no custom loader answered 'static.module'"), std::string::npos);
+}
+
 TEST(LuaEnv, ProcessEnvironmentDoesNotChangeModulePaths) {
   setenv("LUA_PATH", "/nowhere/?.lua", 1);
   LuaEnv env;

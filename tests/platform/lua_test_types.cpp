@@ -85,6 +85,7 @@ void Register() {
       .Static("IsNull", &Counter::IsNull)
       .Static("ValueOf", &Counter::ValueOf)
       .Static("Broadcast", [](const std::string& text) { Counter::OnMessage.Invoke(text); })
+      .Static("DisposeEnv", [](engine::lua::LuaEnv* env) { env->Dispose(); })
       .StaticField("Motto", &Counter::s_motto)
       .StaticField("Limit", &Counter::kLimit)
       .StaticProperty("Created", [] { return Counter::s_created; })

@@ -120,12 +120,9 @@ TEST_F(Lifecycle, InactiveObjectDefersAwakeAndDisabledBehaviourDefersEnableAndSt
 
 TEST_F(Lifecycle, ActivationCascadesThroughTheHierarchy) {
   SceneObject* root = SceneObject::Create("root");
-  SceneObject* mid = SceneObject::Create("mid");
-  SceneObject* leaf = SceneObject::Create("leaf");
-  SceneObject* off = SceneObject::Create("off");
-  mid->transform()->SetParent(root->transform());
-  leaf->transform()->SetParent(mid->transform());
-  off->transform()->SetParent(mid->transform());
+  SceneObject* mid = Make("mid", root);
+  SceneObject* leaf = Make("leaf", mid);
+  SceneObject* off = Make("off", mid);
   off->SetActive(false);
   for (SceneObject* o : {root, mid, leaf, off}) o->AddComponent<Recorder>();
   Take();
@@ -160,8 +157,7 @@ TEST_F(Lifecycle, ActivationCascadesThroughTheHierarchy) {
 TEST_F(Lifecycle, DeferredDestroyDisablesTheWholeTreeThenDestroysIt) {
   const std::size_t before = engine::LiveObjectCount();
   SceneObject* root = SceneObject::Create("root");
-  SceneObject* child = SceneObject::Create("child");
-  child->transform()->SetParent(root->transform());
+  SceneObject* child = Make("child", root);
   Handle<Recorder> r1 = root->AddComponent<Recorder>();
   Handle<Recorder> r2 = child->AddComponent<Recorder>();
   Handle<SceneObject> hr = root;

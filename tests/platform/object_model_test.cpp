@@ -124,10 +124,8 @@ TEST_F(ObjectModel, CloneCopiesTheTreeFieldsAndRemapsInnerReferences) {
   testing_support::ConsoleCapture console;
   SceneObject* outside = SceneObject::Create("outside");
   SceneObject* root = SceneObject::Create("Launcher");
-  SceneObject* arm = SceneObject::Create("arm");
-  SceneObject* hidden = SceneObject::Create("hidden");
-  arm->transform()->SetParent(root->transform());
-  hidden->transform()->SetParent(root->transform());
+  SceneObject* arm = Make("arm", root);
+  SceneObject* hidden = Make("hidden", root);
   hidden->SetActive(false);
   arm->set_tag("Arm");
   arm->set_layer(7);
@@ -202,17 +200,12 @@ TEST_F(ObjectModel, CloneUnderAParentKeepsLocalValuesOrTheWorldPose) {
 
 TEST_F(ObjectModel, FindByNameAndPathSeesActiveObjectsOnly) {
   SceneObject* app = SceneObject::Create("Application");
-  SceneObject* splash_canvas = SceneObject::Create("SplashCanvas");
-  SceneObject* splash = SceneObject::Create("splash");
-  splash_canvas->transform()->SetParent(app->transform());
-  splash->transform()->SetParent(splash_canvas->transform());
+  SceneObject* splash_canvas = Make("SplashCanvas", app);
+  SceneObject* splash = Make("splash", splash_canvas);
   SceneObject* canvas = SceneObject::Create("Canvas");
-  SceneObject* ui_root = SceneObject::Create("UIRoot");
-  ui_root->transform()->SetParent(canvas->transform());
-  SceneObject* nested_canvas = SceneObject::Create("Canvas");  // not a root
-  nested_canvas->transform()->SetParent(app->transform());
-  SceneObject* off = SceneObject::Create("off");
-  off->transform()->SetParent(app->transform());
+  SceneObject* ui_root = Make("UIRoot", canvas);
+  SceneObject* nested_canvas = Make("Canvas", app);  // not a root
+  SceneObject* off = Make("off", app);
   off->SetActive(false);
 
   struct Case {
@@ -240,12 +233,9 @@ TEST_F(ObjectModel, FindByNameAndPathSeesActiveObjectsOnly) {
 
 TEST_F(ObjectModel, ComponentSearchesFollowHierarchyOrderAndActivity) {
   SceneObject* root = SceneObject::Create("root");
-  SceneObject* a = SceneObject::Create("a");
-  SceneObject* a1 = SceneObject::Create("a1");
-  SceneObject* b = SceneObject::Create("b");
-  a->transform()->SetParent(root->transform());
-  a1->transform()->SetParent(a->transform());
-  b->transform()->SetParent(root->transform());
+  SceneObject* a = Make("a", root);
+  SceneObject* a1 = Make("a1", a);
+  SceneObject* b = Make("b", root);
   auto* ma1 = a1->AddComponent<FastMover>();
   auto* mb = b->AddComponent<Mover>();
   auto* mroot = root->AddComponent<Mover>();
@@ -273,8 +263,7 @@ TEST_F(ObjectModel, ObjectStateAndSceneMembership) {
   auto* scene_b = reinterpret_cast<engine::Scene*>(0x20);
   SceneObject::SetDefaultScene(scene_a);
   SceneObject* root = SceneObject::Create("root");
-  SceneObject* child = SceneObject::Create("child");
-  child->transform()->SetParent(root->transform());
+  SceneObject* child = Make("child", root);
   EXPECT_EQ(child->scene(), scene_a);
   child->set_scene(scene_b);  // belongs to the root
   EXPECT_EQ(root->scene(), scene_b);

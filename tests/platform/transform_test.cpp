@@ -149,9 +149,8 @@ TEST_F(TransformTest, HierarchyOrderFindAndRefusedParenting) {
   SceneObject* a = SceneObject::Create("a");
   SceneObject* b = SceneObject::Create("b");
   SceneObject* c = SceneObject::Create("c");
-  SceneObject* deep = SceneObject::Create("deep");
+  SceneObject* deep = Make("deep", b);
   for (SceneObject* o : {a, b, c}) o->transform()->SetParent(root->transform());
-  deep->transform()->SetParent(b->transform());
 
   auto names = [root] {
     std::string out;

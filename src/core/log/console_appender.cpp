@@ -8,6 +8,7 @@
 
 #include "core/log/log_failure.h"
 #include "core/log/log_queue.h"
+#include "platform/codec/utf.h"
 
 namespace {
 
@@ -80,15 +81,8 @@ constexpr LevelStyle kStyles[11] = {
     {"[FATAL ERROR]: ", "\x1b[91m"}, {"[HACK]: ", "\x1b[91m"}, {"[LOAD]: ", "\x1b[91m"},
 };
 
-// Length in UTF-16 code units, which is how the console measures its line.
-long Utf16Length(std::string_view text) {
-  long n = 0;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
-  }
-  return n;
-}
+// The console measures its line in UTF-16 code units.
+long Utf16Length(std::string_view text) { return static_cast<long>(engine::Utf16Length(text)); }
 
 void Render(std::string& out, const LogInfo& info) {
   const std::string text = info.Message();

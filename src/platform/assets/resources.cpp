@@ -26,9 +26,11 @@ struct Cache {
   std::set<std::string, std::less<>> loading;                        // breaks reference cycles
 };
 
+// Never destroyed: assets are engine objects, and the object table may be gone
+// by the time static destructors would reach the cache.
 Cache& TheCache() {
-  static Cache cache;
-  return cache;
+  static Cache* cache = new Cache;
+  return *cache;
 }
 
 std::optional<std::string> Inside(std::string_view path) {

@@ -1,21 +1,17 @@
 #include "platform/engine/async_operation.h"
 
-#include <exception>
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/object/callback_guard.h"
 
 namespace engine {
 namespace {
 
 void RunCallback(const AsyncOperation::Callback& callback, AsyncOperation& operation) {
-  try {
-    callback(operation);
-  } catch (const std::exception& e) {
-    Console::Exception(std::string("Completion callback of an asynchronous operation threw: ") + e.what());
-  } catch (...) {
-    Console::Exception("Completion callback of an asynchronous operation threw a non-standard exception");
-  }
+  RunGuarded([&] { callback(operation); }, [](const char* what) {
+    Console::Exception(std::string("Completion callback of an asynchronous operation threw: ") + what);
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/time.h"
+#include "platform/net/http_driver.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/callback_guard.h"
 #include "platform/object/scene_object.h"
@@ -32,11 +33,17 @@ void Engine::Tick(float dt) {
     Console::Error("Engine::Tick called from inside a frame; ignored");
     return;
   }
-  g_in_frame = true;
+  struct InFrame {
+    InFrame() { g_in_frame = true; }
+    ~InFrame() { g_in_frame = false; }  // even if something below ran out of memory
+  } in_frame;
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
 
   Time::BeginFrame(dt);
+  // Web requests move before anything runs, so this frame's callbacks and
+  // routines see the transfers' latest state.
+  HttpDriver::Main().Poll();
   world.RunStarts();
   while (Time::FixedAccumulated() + kFixedStepSlack >= Time::fixedDeltaTime()) {
     Time::BeginFixedStep();
@@ -53,7 +60,6 @@ void Engine::Tick(float dt) {
   routines.RunPhase(RoutinePhase::EndOfFrame);
   world.RunDeferredDestroys();
   MainThreadDispatcher::Drain();
-  g_in_frame = false;
 }
 
 int64_t Engine::Run(float target_fps, int64_t max_frames, const std::function<bool()>& should_quit) {

@@ -26,7 +26,8 @@ class Engine {
   // Ends Run after the current frame.
   static void Quit();
   static bool quitRequested();
-  // OnApplicationQuit to every behaviour, then every object is destroyed.
+  // OnApplicationQuit to every behaviour, then every object is destroyed,
+  // the newest root first.
   static void Shutdown();
 
   static void SendApplicationPause(bool paused);

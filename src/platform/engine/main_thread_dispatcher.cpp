@@ -1,12 +1,12 @@
 #include "platform/engine/main_thread_dispatcher.h"
 
-#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/object/callback_guard.h"
 
 namespace engine {
 namespace {
@@ -57,13 +57,9 @@ void MainThreadDispatcher::Drain() {
     s.running.swap(s.queue);
   }
   for (auto& work : s.running) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      Console::Exception(std::string("Work posted to the main thread threw: ") + e.what());
-    } catch (...) {
-      Console::Exception("Work posted to the main thread threw a non-standard exception");
-    }
+    RunGuarded(work, [](const char* what) {
+      Console::Exception(std::string("Work posted to the main thread threw: ") + what);
+    });
   }
   s.running.clear();
 }

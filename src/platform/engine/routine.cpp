@@ -1,6 +1,5 @@
 #include "platform/engine/routine.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/time.h"
+#include "platform/object/callback_guard.h"
 
 namespace engine {
 namespace {
@@ -85,14 +85,9 @@ bool Routine::StepHandle(handle_type handle, RoutinePhase phase) {
     w.nested = Routine();
   } else {
     bool ready = false;
-    try {
-      ready = Ready(w, phase);
-    } catch (const std::exception& e) {
-      Console::Exception(std::string("A routine's wait condition threw; the routine ends: ") + e.what());
-      p.failed = true;
-      return false;
-    } catch (...) {
-      Console::Exception("A routine's wait condition threw a non-standard exception; the routine ends");
+    if (!RunGuarded([&] { ready = Ready(w, phase); }, [](const char* what) {
+          Console::Exception(std::string("A routine's wait condition threw; the routine ends: ") + what);
+        })) {
       p.failed = true;
       return false;
     }
@@ -107,13 +102,7 @@ bool Routine::StepHandle(handle_type handle, RoutinePhase phase) {
 
 void Routine::promise_type::unhandled_exception() {
   failed = true;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Console::Exception(std::string("A routine threw and ends: ") + e.what());
-  } catch (...) {
-    Console::Exception("A routine threw a non-standard exception and ends");
-  }
+  RunGuarded([] { throw; }, [](const char* what) { Console::Exception(std::string("A routine threw and ends: ") + what); });
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::Suspend(RoutineWait::Kind kind) {

@@ -1,10 +1,10 @@
 #include "platform/engine/thread_pool.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/object/callback_guard.h"
 
 namespace engine {
 namespace {
@@ -53,13 +53,7 @@ void ThreadPool::WorkerLoop() {
       queue_.pop_front();
       ++busy_;
     }
-    try {
-      work();
-    } catch (const std::exception& e) {
-      Console::Exception(std::string("Thread pool work threw: ") + e.what());
-    } catch (...) {
-      Console::Exception("Thread pool work threw a non-standard exception");
-    }
+    RunGuarded(work, [](const char* what) { Console::Exception(std::string("Thread pool work threw: ") + what); });
     {
       std::lock_guard lock(mutex_);
       --busy_;

@@ -12,6 +12,17 @@ void EnvState::Release(int ref) {
   if (L) released.push_back(ref);
 }
 
+void EnvState::Close() {
+  if (!L) return;
+  closing = true;
+  if (depth > 0) return;  // the last EnvUse closes it
+  lua_close(L);
+  std::lock_guard lock(released_mutex);
+  L = nullptr;
+  released.clear();
+  loaders.clear();
+}
+
 void EnvState::DrainReleased() {
   {
     std::lock_guard lock(released_mutex);

@@ -24,12 +24,20 @@ class LuaEnv;
 // Answers the bytes of a module, or none to let the next searcher try. It may
 // rewrite the name: the chunk is compiled under the name it leaves there.
 using Loader = std::function<std::optional<std::string>(std::string& moduleName)>;
+// A loader that is a plain function: such loaders can be removed by naming
+// the function again, as the resource facades do.
+using LoaderFunction = std::optional<std::string> (*)(std::string& moduleName);
 
 namespace detail {
 
 struct EnvState : std::enable_shared_from_this<EnvState> {
   lua_State* L = nullptr;  // null once the environment is closed
-  bool closing = false;    // finalizers run: references must not touch the registry
+  // Set when closing was asked for: references go inert at once, and the
+  // registry is left alone while finalizers run.
+  bool closing = false;
+  // Native calls into this state in progress. Closing from inside one (a
+  // script asking for a restart) waits until the outermost call is back.
+  int depth = 0;
   LuaEnv* owner = nullptr;
   std::thread::id thread;  // the thread that runs this environment
 
@@ -57,9 +65,28 @@ struct EnvState : std::enable_shared_from_this<EnvState> {
     *static_cast<EnvState**>(lua_getextraspace(state)) = this;
   }
 
+  // The state for new work: null once closed or closing.
+  lua_State* Open() const { return closing ? nullptr : L; }
+  // Closes the state now, or when the outermost call into it returns.
+  void Close();
+
   // Releases a registry reference now on the owning thread, else at the next tick.
   void Release(int ref);
   void DrainReleased();
+};
+
+// Marks a native call into the state for as long as it lives.
+class EnvUse {
+ public:
+  explicit EnvUse(EnvState& state) : state_(state) { ++state_.depth; }
+  ~EnvUse() {
+    if (--state_.depth == 0 && state_.closing && state_.L) state_.Close();
+  }
+  EnvUse(const EnvUse&) = delete;
+  EnvUse& operator=(const EnvUse&) = delete;
+
+ private:
+  EnvState& state_;
 };
 
 }  // namespace detail

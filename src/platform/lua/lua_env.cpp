@@ -71,6 +71,11 @@ int OpenEnvironment(lua_State* L) {
   return 0;
 }
 
+const char* ErrorText(lua_State* L) {
+  const char* text = lua_tostring(L, -1);
+  return text ? text : "(an error object that is not a string)";
+}
+
 void Report(std::string_view chunk, std::string_view message, std::string* error) {
   if (error) {
     *error = std::string(message);
@@ -97,7 +102,10 @@ LuaEnv::LuaEnv() : state_(std::make_shared<detail::EnvState>()) {
   }
 }
 
-LuaEnv::~LuaEnv() { Dispose(); }
+LuaEnv::~LuaEnv() {
+  state_->owner = nullptr;
+  Dispose();
+}
 
 std::optional<LuaEnv::Results> LuaEnv::DoString(std::string_view code, std::string_view chunkName,
                                                 const LuaTable& env, std::string* error) {
@@ -106,17 +114,18 @@ std::optional<LuaEnv::Results> LuaEnv::DoString(std::string_view code, std::stri
 
 std::optional<LuaEnv::Results> LuaEnv::DoBytes(std::span<const uint8_t> bytes, std::string_view chunkName,
                                                const LuaTable& env, std::string* error) {
-  lua_State* L = state_->L;
+  lua_State* L = state_->Open();
   if (!L) {
     Report(chunkName, "the environment is disposed", error);
     return std::nullopt;
   }
+  detail::EnvUse use(*state_);
   const int base = lua_gettop(L);
   lua_pushcfunction(L, detail::Traceback);
   const std::string name(chunkName);
   if (luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes.data()), bytes.size(), name.c_str(), "bt") !=
       LUA_OK) {
-    Report(chunkName, lua_tostring(L, -1), error);
+    Report(chunkName, ErrorText(L), error);
     lua_settop(L, base);
     return std::nullopt;
   }
@@ -125,7 +134,7 @@ std::optional<LuaEnv::Results> LuaEnv::DoBytes(std::span<const uint8_t> bytes, s
     if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
   }
   if (lua_pcall(L, 0, LUA_MULTRET, base + 1) != LUA_OK) {
-    Report(chunkName, lua_tostring(L, -1), error);
+    Report(chunkName, ErrorText(L), error);
     lua_settop(L, base);
     return std::nullopt;
   }
@@ -138,7 +147,7 @@ std::optional<LuaEnv::Results> LuaEnv::DoBytes(std::span<const uint8_t> bytes, s
 }
 
 LuaTable LuaEnv::Global() const {
-  lua_State* L = state_->L;
+  lua_State* L = state_->Open();
   if (!L) return {};
   lua_pushglobaltable(L);
   LuaTable globals(L, -1);
@@ -147,7 +156,7 @@ LuaTable LuaEnv::Global() const {
 }
 
 LuaTable LuaEnv::NewTable() {
-  lua_State* L = state_->L;
+  lua_State* L = state_->Open();
   if (!L) return {};
   lua_newtable(L);
   LuaTable table(L, -1);
@@ -169,18 +178,34 @@ bool LuaEnv::RemoveLoader(int id) {
   return true;
 }
 
+bool LuaEnv::RemoveLoader(LoaderFunction function) {
+  return std::erase_if(state_->loaders, [function](const auto& e) {
+           const auto* target = e.second.template target<LoaderFunction>();
+           return target && *target == function;
+         }) > 0;
+}
+
 void LuaEnv::GcStep() {
-  if (state_->L) lua_gc(state_->L, LUA_GCSTEP, 0);
+  lua_State* L = state_->Open();
+  if (!L) return;
+  detail::EnvUse use(*state_);
+  lua_gc(L, LUA_GCSTEP, 0);
 }
 
 void LuaEnv::FullGc() {
-  if (state_->L) lua_gc(state_->L, LUA_GCCOLLECT, 0);
+  lua_State* L = state_->Open();
+  if (!L) return;
+  detail::EnvUse use(*state_);
+  lua_gc(L, LUA_GCCOLLECT, 0);
 }
 
-int LuaEnv::MemoryKB() const { return state_->L ? lua_gc(state_->L, LUA_GCCOUNT, 0) : 0; }
+int LuaEnv::MemoryKB() const {
+  lua_State* L = state_->Open();
+  return L ? lua_gc(L, LUA_GCCOUNT, 0) : 0;
+}
 
 void LuaEnv::Tick() {
-  lua_State* L = state_->L;
+  lua_State* L = state_->Open();
   if (!L) return;
   state_->DrainReleased();
   auto& keys = state_->pinned_keys;
@@ -208,17 +233,7 @@ void LuaEnv::Tick() {
   lua_pop(L, 1);
 }
 
-void LuaEnv::Dispose() {
-  lua_State* L = state_->L;
-  if (!L) return;
-  state_->closing = true;
-  lua_close(L);
-  std::lock_guard lock(state_->released_mutex);
-  state_->L = nullptr;
-  state_->closing = false;
-  state_->released.clear();
-  state_->loaders.clear();
-}
+void LuaEnv::Dispose() { state_->Close(); }
 
 LuaEnv* LuaEnv::From(lua_State* L) { return detail::EnvState::From(L)->owner; }
 

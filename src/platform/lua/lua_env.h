@@ -61,6 +61,8 @@ class LuaEnv : public Object {
   // requiring script as a load error of that module.
   int AddLoader(Loader loader);
   bool RemoveLoader(int id);
+  // Removes every loader that is this plain function.
+  bool RemoveLoader(LoaderFunction function);
 
   // One incremental step of the collector.
   void GcStep();
@@ -71,11 +73,14 @@ class LuaEnv : public Object {
   void Tick();
 
   // Closes the state; every reference into it goes inert. Idempotent.
+  // Called from inside a script's call (a restart asked for by the scripts),
+  // the state closes once that call has returned to native code.
   void Dispose();
-  bool IsDisposed() const { return state_->L == nullptr; }
+  bool IsDisposed() const { return state_->Open() == nullptr; }
   // The raw state for what the binding does not cover; null once disposed.
-  lua_State* state() const { return state_->L; }
-  // The environment of a state made by LuaEnv (coroutines included).
+  lua_State* state() const { return state_->Open(); }
+  // The environment of a state made by LuaEnv (coroutines included); null
+  // once that LuaEnv is gone.
   static LuaEnv* From(lua_State* L);
 
  private:

@@ -15,8 +15,8 @@ LuaRef::LuaRef(lua_State* L, int index) {
 }
 
 LuaRef::LuaRef(const LuaRef& other) : env_(other.env_), warned_(other.warned_) {
-  if (other.IsNull() || !env_ || !env_->L || env_->closing) return;
-  lua_State* L = env_->L;
+  lua_State* L = env_ ? env_->Open() : nullptr;
+  if (other.IsNull() || !L) return;
   lua_rawgeti(L, LUA_REGISTRYINDEX, other.ref_);
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -73,7 +73,7 @@ bool LuaRef::SameAs(const LuaRef& other) const {
 
 lua_State* LuaRef::State() const {
   if (IsNull()) return nullptr;
-  if (env_->L && !env_->closing) return env_->L;
+  if (lua_State* L = env_->Open()) return L;
   if (!warned_) {
     warned_ = true;
     Console::Warning("Lua reference used after its environment was closed; the call is ignored");
@@ -148,10 +148,7 @@ int Traceback(lua_State* L) {
 }
 
 bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults) {
-  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) {
-    lua_remove(L, handler);
-    return true;
-  }
+  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) return true;
   size_t length = 0;
   const char* message = lua_tolstring(L, -1, &length);
   Console::Error(message ? std::string_view(message, length) : std::string_view("Lua error (no message)"));
@@ -168,7 +165,10 @@ bool GetField(lua_State* L) {
   lua_pushcfunction(L, Traceback);
   lua_pushcfunction(L, GetFieldProtected);
   lua_rotate(L, -4, 2);  // handler, function, table, key
-  return ProtectedCall(L, lua_gettop(L) - 3, 2, 1);
+  const int handler = lua_gettop(L) - 3;
+  if (!ProtectedCall(L, handler, 2, 1)) return false;
+  lua_remove(L, handler);
+  return true;
 }
 
 bool SetField(lua_State* L) {
@@ -180,7 +180,10 @@ bool SetField(lua_State* L) {
   lua_pushcfunction(L, Traceback);
   lua_pushcfunction(L, SetFieldProtected);
   lua_rotate(L, -5, 2);  // handler, function, table, key, value
-  return ProtectedCall(L, lua_gettop(L) - 4, 3, 0);
+  const int handler = lua_gettop(L) - 4;
+  if (!ProtectedCall(L, handler, 3, 0)) return false;
+  lua_settop(L, handler - 1);
+  return true;
 }
 
 }  // namespace detail

@@ -39,7 +39,7 @@ class LuaRef {
   // Never set, or set to nil.
   bool IsNull() const { return ref_ == LUA_NOREF; }
   // Set, and its environment still open.
-  bool IsAlive() const { return !IsNull() && env_ && env_->L; }
+  bool IsAlive() const { return !IsNull() && env_ && env_->Open(); }
   explicit operator bool() const { return IsAlive(); }
 
   // Pushes the value onto `L` (nil when null, closed, or of another
@@ -68,8 +68,9 @@ bool GetField(lua_State* L);
 // run protected. False (logged) on error.
 bool SetField(lua_State* L);
 // Calls the function at `handler + 1` with `nargs` arguments above it; the
-// message handler at `handler` adds the traceback. An error is logged to the
-// engine console and answers false with the stack back at `handler - 1`.
+// message handler at `handler` adds the traceback. The results sit above the
+// handler, which the caller pops with them. An error is logged to the engine
+// console and answers false with the stack back at `handler - 1`.
 bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults);
 int Traceback(lua_State* L);
 }  // namespace detail

@@ -346,15 +346,17 @@ void PushValue(lua_State* L, const T& v) {
 void LogReadFailure(std::string_view what, std::string_view why);
 
 // Reads a value that native code asked for: nil is none; a misfit is logged.
+// Numbers are read first and nil looked for only when that failed, which
+// keeps the common callback result cheap.
 template <class T>
 std::optional<T> ReadValue(lua_State* L, int index, std::string_view what) {
-  if constexpr (!std::is_same_v<T, LuaValue>) {
-    if (lua_isnoneornil(L, index)) return std::nullopt;
-  }
   try {
+    if constexpr (!std::is_arithmetic_v<T> && !std::is_same_v<T, LuaValue>) {
+      if (lua_isnoneornil(L, index)) return std::nullopt;
+    }
     return Stack<T>::Get(L, index);
   } catch (const ArgError& e) {
-    LogReadFailure(what, e.what());
+    if (!lua_isnoneornil(L, index)) LogReadFailure(what, e.what());
     return std::nullopt;
   }
 }
@@ -365,6 +367,7 @@ template <class T, class K>
 std::optional<T> LuaTable::Get(const K& key) const {
   lua_State* L = State();
   if (!L) return std::nullopt;
+  detail::EnvUse use(*env_);
   const int top = lua_gettop(L);
   Push(L);
   detail::PushValue(L, key);
@@ -378,6 +381,7 @@ template <class K, class V>
 bool LuaTable::Set(const K& key, const V& value) const {
   lua_State* L = State();
   if (!L) return false;
+  detail::EnvUse use(*env_);
   const int top = lua_gettop(L);
   Push(L);
   detail::PushValue(L, key);
@@ -391,6 +395,7 @@ template <class R, class... A>
 CallResult<R> LuaFunction::Call(const A&... args) const {
   lua_State* L = State();
   if (!L) return CallResult<R>{};
+  detail::EnvUse use(*env_);
   const int handler = lua_gettop(L) + 1;
   lua_pushcfunction(L, detail::Traceback);
   Push(L);
@@ -399,6 +404,7 @@ CallResult<R> LuaFunction::Call(const A&... args) const {
     return CallResult<R>{};
   }
   if constexpr (std::is_void_v<R>) {
+    lua_settop(L, handler - 1);
     return true;
   } else {
     std::optional<R> out = detail::ReadValue<R>(L, -1, "function result");

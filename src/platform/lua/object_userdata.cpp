@@ -12,9 +12,17 @@
 namespace engine::lua::detail {
 namespace {
 
+// The object userdata at index 1 of a metamethod of ours. The magic check
+// only guards against the debug library handing the metamethod other values.
+ObjectBox* SelfBox(lua_State* L) {
+  auto* box = static_cast<ObjectBox*>(lua_touserdata(L, 1));
+  if (!box || box->magic != ObjectBox::kMagic) throw ArgError("native object expected");
+  return box;
+}
+
 // Reads or writes a property of the object at index 1; throws when it is gone.
 int ReadMember(lua_State* L, const MemberInfo& member) {
-  ObjectBox* box = ToBox(L, 1);
+  ObjectBox* box = SelfBox(L);
   Object* self = box->ref.Get();
   if (!self) throw std::runtime_error(std::string("the ") + ClassName(box->cls) + " object has been destroyed");
   if (member.kind == MemberInfo::Kind::Event) {
@@ -26,7 +34,7 @@ int ReadMember(lua_State* L, const MemberInfo& member) {
 }
 
 int WriteMember(lua_State* L, const MemberInfo& member) {
-  ObjectBox* box = ToBox(L, 1);
+  ObjectBox* box = SelfBox(L);
   Object* self = box->ref.Get();
   if (!self) throw std::runtime_error(std::string("the ") + ClassName(box->cls) + " object has been destroyed");
   member.Set(L, self, 3);
@@ -40,7 +48,6 @@ int InstanceIndex(lua_State* L) {
   const int type = lua_rawget(L, lua_upvalueindex(1));
   if (type == LUA_TLIGHTUSERDATA) {
     const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
     const int results = Guarded(L, member->name, [&] { return ReadMember(L, *member); });
     return results >= 0 ? results : lua_error(L);
   }
@@ -65,8 +72,10 @@ int InstanceNewIndex(lua_State* L) {
     return results >= 0 ? results : lua_error(L);
   }
   const ObjectBox* box = ToBox(L, 1);
-  if (type != LUA_TNIL) return luaL_error(L, "%s.%s is a method and cannot be assigned", ClassName(box->cls),
-                                          luaL_tolstring(L, 2, nullptr));
+  const char* cls = box ? ClassName(box->cls) : "object";
+  if (type != LUA_TNIL) {
+    return luaL_error(L, "%s.%s is a method and cannot be assigned", cls, luaL_tolstring(L, 2, nullptr));
+  }
   lua_pop(L, 1);
   if (lua_getiuservalue(L, 1, 1) == LUA_TTABLE) {
     lua_pushvalue(L, 2);
@@ -74,11 +83,12 @@ int InstanceNewIndex(lua_State* L) {
     lua_settable(L, -3);
     return 0;
   }
-  return luaL_error(L, "%s has no member '%s'", ClassName(box->cls), luaL_tolstring(L, 2, nullptr));
+  return luaL_error(L, "%s has no member '%s'", cls, luaL_tolstring(L, 2, nullptr));
 }
 
 int InstanceToString(lua_State* L) {
   const ObjectBox* box = ToBox(L, 1);
+  if (!box) return luaL_argerror(L, 1, "native object expected");
   if (box->ref.Get()) {
     lua_pushfstring(L, "%s: %p", ClassName(box->cls), lua_topointer(L, 1));
   } else {

@@ -8,6 +8,12 @@ namespace {
 
 constexpr std::int32_t kSeed = 161803398;
 
+// The generator's arithmetic wraps on 32 bits (the published algorithm relies
+// on it for large seeds); signed overflow is undefined in C++, so subtract unsigned.
+std::int32_t WrappingSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 }  // namespace
 
 SeededRandom::SeededRandom(std::int32_t seed) {
@@ -19,13 +25,13 @@ SeededRandom::SeededRandom(std::int32_t seed) {
   for (int i = 1; i < 55; ++i) {
     const int ii = (21 * i) % 55;
     seed_array_[ii] = mk;
-    mk = mj - mk;
+    mk = WrappingSub(mj, mk);
     if (mk < 0) mk += kMbig;
     mj = seed_array_[ii];
   }
   for (int k = 1; k < 5; ++k) {
     for (int i = 1; i < 56; ++i) {
-      seed_array_[i] -= seed_array_[1 + (i + 30) % 55];
+      seed_array_[i] = WrappingSub(seed_array_[i], seed_array_[1 + (i + 30) % 55]);
       if (seed_array_[i] < 0) seed_array_[i] += kMbig;
     }
   }
@@ -34,7 +40,7 @@ SeededRandom::SeededRandom(std::int32_t seed) {
 std::int32_t SeededRandom::InternalSample() {
   if (++inext_ >= 56) inext_ = 1;
   if (++inextp_ >= 56) inextp_ = 1;
-  std::int32_t value = seed_array_[inext_] - seed_array_[inextp_];
+  std::int32_t value = WrappingSub(seed_array_[inext_], seed_array_[inextp_]);
   if (value == kMbig) --value;
   if (value < 0) value += kMbig;
   seed_array_[inext_] = value;

@@ -56,6 +56,7 @@ void HttpDriver::Poll() {
     Remove(request);
     request->Finish(code);
   }
+  for (HttpRequest* request : active_) request->operation_->SetProgress(request->transfer_.progress());
 }
 
 void HttpDriver::Wait(int max_ms) {

@@ -4,15 +4,15 @@
 
 namespace engine {
 
-bool HttpAsyncOperation::IsDone() const { return request_.is_done(); }
-float HttpAsyncOperation::Progress() const { return request_.download_progress(); }
-
 HttpRequest::HttpRequest(std::string url, std::string method) {
   options_.url = std::move(url);
   options_.method = std::move(method);
 }
 
-HttpRequest::~HttpRequest() { Dispose(); }
+HttpRequest::~HttpRequest() {
+  Dispose();
+  operation_->request_ = nullptr;
+}
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url) {
   return std::make_unique<HttpRequest>(std::move(url), "GET");
@@ -35,7 +35,7 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
   options_.headers.push_back({std::move(name), std::move(value)});
 }
 
-HttpAsyncOperation& HttpRequest::SendWebRequest(HttpDriver& driver) {
+std::shared_ptr<HttpAsyncOperation> HttpRequest::SendWebRequest(HttpDriver& driver) {
   if (sent_ || disposed_) {
     Console::Error("HTTP request to '" + options_.url + "' not sent: " +
                    (disposed_ ? "it was disposed" : "it was sent already"));
@@ -44,7 +44,7 @@ HttpAsyncOperation& HttpRequest::SendWebRequest(HttpDriver& driver) {
   }
   sent_ = true;
   if (!transfer_.Prepare(options_, handler_.get())) {
-    done_ = true;
+    MarkDone();
     return operation_;
   }
   if (!driver.Add(this)) {
@@ -72,13 +72,19 @@ void HttpRequest::Dispose() {
 void HttpRequest::Finish(CURLcode code) {
   driver_ = nullptr;
   transfer_.Finish(code);
-  done_ = true;
+  MarkDone();
 }
 
 void HttpRequest::End(std::string why) {
   driver_ = nullptr;
   transfer_.Fail(std::move(why));
+  MarkDone();
+}
+
+void HttpRequest::MarkDone() {
   done_ = true;
+  operation_->SetProgress(transfer_.progress());
+  operation_->Complete();
 }
 
 }  // namespace engine

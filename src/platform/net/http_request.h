@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/async_operation.h"
 #include "platform/net/curl_transfer.h"
 #include "platform/net/download_handler.h"
 #include "platform/net/http_driver.h"
@@ -20,16 +21,18 @@ namespace engine {
 
 class HttpRequest;
 
-// What a routine waits on: done once the request has ended in any way.
-class HttpAsyncOperation {
+// What a routine awaits (co_await request->SendWebRequest()): done once the
+// request has ended in any way. It outlives its request safely; webRequest()
+// is null once the request is gone.
+class HttpAsyncOperation : public AsyncOperation {
  public:
-  explicit HttpAsyncOperation(HttpRequest& request) : request_(request) {}
-  bool IsDone() const;
-  float Progress() const;
-  HttpRequest& webRequest() const { return request_; }
+  explicit HttpAsyncOperation(HttpRequest* request) : request_(request) {}
+  HttpRequest* webRequest() const { return request_; }
 
  private:
-  HttpRequest& request_;
+  friend class HttpRequest;
+  friend class HttpDriver;
+  HttpRequest* request_;
 };
 
 class HttpRequest {
@@ -53,7 +56,7 @@ class HttpRequest {
 
   // Starts the transfer on `driver`. A request is sent once; a second send, or
   // a send after Dispose, is logged and answered with the ended operation.
-  HttpAsyncOperation& SendWebRequest(HttpDriver& driver = HttpDriver::Main());
+  std::shared_ptr<HttpAsyncOperation> SendWebRequest(HttpDriver& driver = HttpDriver::Main());
   // Ends a running transfer as a connection error ("Request aborted").
   void Abort();
   // Aborts, then lets go of the transfer and the handler; the results stay readable.
@@ -74,11 +77,12 @@ class HttpRequest {
   friend class HttpDriver;
   void Finish(CURLcode code);
   void End(std::string why);
+  void MarkDone();
 
   TransferOptions options_;
   std::unique_ptr<DownloadHandler> handler_;
   CurlTransfer transfer_;
-  HttpAsyncOperation operation_{*this};
+  std::shared_ptr<HttpAsyncOperation> operation_ = std::make_shared<HttpAsyncOperation>(this);
   HttpDriver* driver_ = nullptr;
   bool sent_ = false;
   bool done_ = false;

@@ -90,12 +90,10 @@ class ComponentTypeBuilder {
     f.name = std::move(name);
     f.get = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
     f.set = [member](Component& c, const nlohmann::json& j) {
-      try {
-        static_cast<T&>(c).*member = j.get<M>();
-        return true;
-      } catch (const nlohmann::json::exception&) {
-        return false;
-      }
+      M value;
+      if (!Read(j, value)) return false;
+      static_cast<T&>(c).*member = std::move(value);
+      return true;
     };
     type_->fields_.push_back(std::move(f));
     return *this;
@@ -109,12 +107,10 @@ class ComponentTypeBuilder {
     f.name = std::move(name);
     f.get = [getter](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*getter)()); };
     f.set = [setter](Component& c, const nlohmann::json& j) {
-      try {
-        (static_cast<T&>(c).*setter)(j.get<Plain>());
-        return true;
-      } catch (const nlohmann::json::exception&) {
-        return false;
-      }
+      Plain value;
+      if (!Read(j, value)) return false;
+      (static_cast<T&>(c).*setter)(std::move(value));
+      return true;
     };
     type_->fields_.push_back(std::move(f));
     return *this;
@@ -139,6 +135,16 @@ class ComponentTypeBuilder {
   }
 
  private:
+  template <class V>
+  static bool Read(const nlohmann::json& j, V& out) {
+    try {
+      j.get_to(out);
+      return true;
+    } catch (const nlohmann::json::exception&) {
+      return false;
+    }
+  }
+
   ComponentType* type_;
 };
 

@@ -39,7 +39,11 @@ World::World()
 }
 
 World::~World() {
-  // Process exit: free without callbacks (the code they would run may be gone).
+  // Process exit: the code callbacks would run may be gone already.
+  FreeWithoutCallbacks();
+}
+
+void World::FreeWithoutCallbacks() {
   starts_.Clear();
   updates_.Clear();
   late_updates_.Clear();
@@ -71,7 +75,9 @@ void World::Link(Transform* child, Transform* parent) {
 
 void World::Unlink(Transform* child) {
   std::vector<Transform*>& siblings = child->parent_ ? child->parent_->children_ : roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+  // From the back: teardown removes the newest first, which makes this O(1).
+  const auto it = std::find(siblings.rbegin(), siblings.rend(), child);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
   child->parent_ = nullptr;
 }
 
@@ -263,8 +269,9 @@ void World::RunDeferredDestroys() {
 
 void World::DestroyAll() {
   for (int pass = 0; pass < kMaxDestroyPasses && !objects_.empty(); ++pass) {
+    // Newest root first, like unwinding what start-up built.
     std::vector<ObjectRef> roots;
-    for (Transform* t : roots_) roots.push_back(t->sceneObject()->Ref());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) roots.push_back((*it)->sceneObject()->Ref());
     for (const ObjectRef& ref : roots) {
       if (auto* o = static_cast<SceneObject*>(ref.Get())) DestroyObjectNow(o);
     }
@@ -272,12 +279,7 @@ void World::DestroyAll() {
   if (!objects_.empty()) {
     Console::Error("Objects kept being created while everything was destroyed; " + std::to_string(objects_.size()) +
                    " freed without callbacks");
-    starts_.Clear();
-    updates_.Clear();
-    late_updates_.Clear();
-    fixed_updates_.Clear();
-    roots_.clear();
-    objects_.clear();
+    FreeWithoutCallbacks();
   }
   pending_destroys_.clear();
 }

@@ -69,6 +69,7 @@ class World {
   World();
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);
+  void FreeWithoutCallbacks();
   std::vector<ObjectRef> LiveBehaviourRefs() const;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -31,9 +31,11 @@ struct State {
   uint64_t generation = 0;  // moves on at Reset: queued steps of older operations do nothing
 };
 
+// Never destroyed: scenes are engine objects, and the object table may be gone
+// by the time static destructors would reach them.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
 }
 
 void SetActive(Scene* scene) {

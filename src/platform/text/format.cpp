@@ -27,10 +27,10 @@ std::size_t CodePoints(std::string_view text) {
 struct Placeholder {
   std::size_t index = 0;
   long alignment = 0;
-  std::string_view spec;
+  std::string_view specifier;
 };
 
-// Reads "{index[,alignment][:spec]}" with format[i] == '{'; leaves i past the '}'.
+// Reads "{index[,alignment][:specifier]}" with format[i] == '{'; leaves i past the '}'.
 Placeholder ReadPlaceholder(std::string_view format, std::size_t& i) {
   const std::size_t open = i++;
   auto skip_spaces = [&] {
@@ -62,7 +62,7 @@ Placeholder ReadPlaceholder(std::string_view format, std::size_t& i) {
       if (format[i] == '{') Fail(format, open, "'{' inside a format specifier");
       ++i;
     }
-    p.spec = format.substr(start, i - start);
+    p.specifier = format.substr(start, i - start);
   }
   if (i >= format.size() || format[i] != '}') Fail(format, open, "placeholder is not closed with '}'");
   ++i;
@@ -115,7 +115,7 @@ void FormatArgsTo(std::string& out, std::string_view format, std::span<const For
         Fail(format, column,
              "placeholder {" + std::to_string(p.index) + "} has no argument (" + std::to_string(args.size()) + " given)");
       const std::size_t start = out.size();
-      args[p.index].AppendTo(out, p.spec);
+      args[p.index].AppendTo(out, p.specifier);
       const std::size_t width = static_cast<std::size_t>(p.alignment < 0 ? -p.alignment : p.alignment);
       const std::size_t length = CodePoints(std::string_view(out).substr(start));
       if (length < width) {

@@ -1,0 +1,1 @@
+nox_bench(lua_binding SOURCES lua_binding_bench.cpp DEPENDS nox_platform)

@@ -1,0 +1,1 @@
+nox_bench(resources_load SOURCES resources_load_bench.cpp DEPENDS nox_resources)

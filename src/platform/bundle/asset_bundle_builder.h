@@ -1,0 +1,22 @@
+// Writes a bundle: a zip archive of asset files. The archive is written beside
+// the target and renamed into place, so a failed build never leaves a broken
+// bundle where a good one was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct BundleEntry {
+  std::string path;  // entry name with ending, '/'-separated
+  std::vector<uint8_t> bytes;
+};
+
+// False, with the reason logged and in `error`, when the archive cannot be written
+// or an entry name is empty, absolute or climbs out with "..".
+bool BuildAssetBundle(const std::string& out_path, const std::vector<BundleEntry>& entries,
+                      std::string* error = nullptr);
+
+}  // namespace engine

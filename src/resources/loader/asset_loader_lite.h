@@ -1,0 +1,55 @@
+// The launcher-side loader strategies: objects straight from bundles, no
+// catalogue needed and nothing counted. The references they take on bundles
+// stay until the bundle loader is released as a whole.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/assets/asset.h"
+
+namespace AssetManager {
+
+class AssetLoader_Lite {
+ public:
+  virtual ~AssetLoader_Lite() = default;
+
+  // The first T of the bundle that the asset path names.
+  template <class T>
+  std::shared_ptr<T> LoadClassify(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadClassifyPath(path, T::StaticType()));
+  }
+  // The first object of the bundle of that name, whatever its type.
+  virtual std::shared_ptr<engine::Asset> LoadClassify(const std::string& bundleName, const engine::AssetType& type) = 0;
+  virtual void UnloadAssetBundle(const std::string& bundlePath) = 0;
+
+ protected:
+  virtual std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string& path, const engine::AssetType& type) = 0;
+};
+
+class AssetLoader_Runtime_Lite : public AssetLoader_Lite {
+ public:
+  std::shared_ptr<engine::Asset> LoadClassify(const std::string& bundleName, const engine::AssetType& type) override;
+  using AssetLoader_Lite::LoadClassify;
+  void UnloadAssetBundle(const std::string& bundlePath) override;
+
+  // The path before its last ".", lower-cased, + ".bundle"; "" for a path without ".".
+  static std::string DeriveBundleName(const std::string& path);
+
+ protected:
+  std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string& path, const engine::AssetType& type) override;
+};
+
+class AssetLoader_Editor_Lite : public AssetLoader_Lite {
+ public:
+  std::shared_ptr<engine::Asset> LoadClassify(const std::string&, const engine::AssetType&) override { return nullptr; }
+  using AssetLoader_Lite::LoadClassify;
+  void UnloadAssetBundle(const std::string&) override {}
+
+ protected:
+  std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string&, const engine::AssetType&) override {
+    return nullptr;
+  }
+};
+
+}  // namespace AssetManager
