@@ -25,17 +25,13 @@
 #include "platform/sdk/log_viewer.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
+#include "resources/bundle/asset_bundle_loader.h"
+#include "resources/config/resource_loader_config.h"
+#include "resources/loader/resource_loader.h"
+#include "resources/loader/resource_loader_lite.h"
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
 
-// The asset fields are references so the assets stay loaded while the launcher lives.
-NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
-    .Field("EnabledABMode", &Launcher::EnabledABMode)
-    .Field("EnableUpdate", &Launcher::EnableUpdate)
-    .Ref("StartupScript", &Launcher::StartupScript)
-    .Ref("DefaultRender", &Launcher::DefaultRender)
-    .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
-    .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);
 
@@ -110,6 +106,8 @@ void Launcher::Awake() {
   analytics_ = self->GetOrAddComponent<engine::AnalyticsAgent>();
   audioListener_ = self->GetOrAddComponent<engine::AudioListener>();
   automationAgent_ = self->GetOrAddComponent<engine::UiAutomationAgent>();
+  ResourceLoaderConfig::EnabledABMode(EnabledABMode);
+  ResourceLoaderConfig::EnabledUpdate(EnableUpdate);
   self->set_surviveSceneLoad(true);
 }
 
@@ -173,6 +171,7 @@ void Launcher::InitFinished() { Invoke("InitFinishedDelay", 0.01f); }
 
 void Launcher::InitFinishedDelay() {
   if (!luaEnv_) return;
+  ResourceLoader_Lite::Init();
   // The table it replaces is released with this assignment.
   scriptEnv_ = MakeEnvTable(*luaEnv_);
   if (!luaEnv_->DoString("require 'updater.script.main'", "main", scriptEnv_)) return;
@@ -186,7 +185,10 @@ void Launcher::CheckFinished() {
   });
 }
 
-void Launcher::CheckFinishedStage() { GameConfigInfo::Instance()->LoaderGameConfigFromAb(); }
+void Launcher::CheckFinishedStage() {
+  ResourceLoader::Init();
+  GameConfigInfo::Instance()->LoaderGameConfigFromAb();
+}
 
 void Launcher::Update() {
   if (!retiredEnvs_.empty()) DisposeRetiredEnvs();
@@ -231,6 +233,8 @@ void Launcher::Restart() {
         for (int k = 0; k < child->childCount(); ++k) Destroy(child->GetChild(k));
       }
     }
+    ResourceLoader_Lite::Destory();
+    ResourceLoader::Destory();
   } else {
     engine::SceneManager::LoadScene(kLauncherScene, engine::LoadSceneMode::Single);
   }
@@ -288,6 +292,9 @@ void Launcher::IosRelease() {
   _luaOnUpdate.Reset();
   envTable_.Reset();
   ReleaseLauncherEnv();
+  ResourceLoader_Lite::Destory();
+  ResourceLoader::Destory();
+  AssetManager::AssetBundleLoader::Destroy();
   Singleton<BundleResourceDownloadMan>::Instance()->Shutdown();
   Singleton<BundleResourceDownloadMan>::Destroy();
 }
@@ -301,11 +308,25 @@ void Launcher::OnDestroy() {
   }
   analytics_ = nullptr;
   audioListener_ = nullptr;
+  ResourceLoader_Lite::Destory();
+  ResourceLoader::Destory();
   Timer::ReaseGlobalTime();
   envTable_.Reset();
   ReleaseLauncherEnv();
+  AssetManager::AssetBundleLoader::Destroy();
   BundleResourceDownloadMan::Instance()->Shutdown();
   Singleton<BundleResourceDownloadMan>::Destroy();
   _luaOnUpdate.Reset();
   DisposeRetiredEnvs();
+}
+
+void Launcher::RegisterType() {
+  // The asset fields are references so the assets stay loaded while the launcher lives.
+  NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
+      .Field("EnabledABMode", &Launcher::EnabledABMode)
+      .Field("EnableUpdate", &Launcher::EnableUpdate)
+      .Ref("StartupScript", &Launcher::StartupScript)
+      .Ref("DefaultRender", &Launcher::DefaultRender)
+      .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
+      .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 }

@@ -33,6 +33,8 @@ class SceneObject;
 
 class Launcher : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   static constexpr const char* kLauncherScene = "InternalRes/Launcher";
   static constexpr const char* kUiRootPath = "/Canvas/UIRoot";
   static constexpr const char* kSplashImagePath = "Application/SplashCanvas/splash";
