@@ -29,6 +29,7 @@
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
 #include "resources/loader/resource_loader_lite.h"
+#include "scripting/hub/application_helper.h"
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
 
@@ -104,6 +105,7 @@ void Launcher::Awake() {
 
   engine::SceneObject* self = sceneObject();
   analytics_ = self->GetOrAddComponent<engine::AnalyticsAgent>();
+  AppHelper = self->GetOrAddComponent<ApplicationHelper>();
   audioListener_ = self->GetOrAddComponent<engine::AudioListener>();
   automationAgent_ = self->GetOrAddComponent<engine::UiAutomationAgent>();
   ResourceLoaderConfig::EnabledABMode(EnabledABMode);
@@ -302,10 +304,15 @@ void Launcher::IosRelease() {
 void Launcher::OnDestroy() {
   // Only the first launcher owns the application; a refused second one leaves it alone.
   if (g_instance.Get() != this) return;
-  for (engine::Component* added : {static_cast<engine::Component*>(analytics_.Get()),
+  // The hub's steps first, while the scripts' environment is open: the
+  // scripts' destroy functions, tweens, device monitors, its destroy action.
+  if (ApplicationHelper* hub = AppHelper.Get()) hub->Shutdown();
+  for (engine::Component* added : {static_cast<engine::Component*>(AppHelper.Get()),
+                                   static_cast<engine::Component*>(analytics_.Get()),
                                    static_cast<engine::Component*>(audioListener_.Get())}) {
     if (added) Destroy(added);
   }
+  AppHelper = nullptr;
   analytics_ = nullptr;
   audioListener_ = nullptr;
   ResourceLoader_Lite::Destory();

@@ -1,4 +1,5 @@
 #include "core/launch/startup_bindings.h"
+#include "scripting/hub/hub_lua.h"
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@ void BindStartupClasses() {
     BindConfigClasses();
     BindLifecycleClasses();
     BindUtilityClasses();
+    RegisterApplicationHubLua();
     return true;
   }();
   (void)bound;

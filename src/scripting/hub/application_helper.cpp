@@ -122,7 +122,11 @@ void ApplicationHelper::Update() {
   Run(CustomUpdate, [] { return std::string("update action"); });
 }
 
-void ApplicationHelper::OnDestroy() {
+void ApplicationHelper::OnDestroy() { Shutdown(); }
+
+void ApplicationHelper::Shutdown() {
+  if (shutdown_) return;
+  shutdown_ = true;
   // Moved out first: a destroy function that registers another does not
   // change the list being run.
   const auto functions = std::move(LuaDestroyFunc);

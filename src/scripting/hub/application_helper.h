@@ -53,10 +53,18 @@ class ApplicationHelper : public engine::Behaviour {
   Action CustomUpdate;
   Action CustomDestroy;
 
+  // The destroy steps, now and once: the launcher runs them first in its own
+  // teardown, while the scripts' environment is still open. Destroying the
+  // hub runs them if nobody did.
+  void Shutdown();
+
   ApplicationHelper();
 
  protected:
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool shutdown_ = false;
 };
