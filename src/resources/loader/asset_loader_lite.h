@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/assets/asset.h"
@@ -22,6 +23,8 @@ class AssetLoader_Lite {
   // The first object of the bundle of that name, whatever its type.
   virtual std::shared_ptr<engine::Asset> LoadClassify(const std::string& bundleName, const engine::AssetType& type) = 0;
   virtual void UnloadAssetBundle(const std::string& bundlePath) = 0;
+  // The launcher environment's module search (as the game side's).
+  virtual std::optional<std::string> LoadLua(std::string& fileName) = 0;
 
  protected:
   virtual std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string& path, const engine::AssetType& type) = 0;
@@ -32,6 +35,9 @@ class AssetLoader_Runtime_Lite : public AssetLoader_Lite {
   std::shared_ptr<engine::Asset> LoadClassify(const std::string& bundleName, const engine::AssetType& type) override;
   using AssetLoader_Lite::LoadClassify;
   void UnloadAssetBundle(const std::string& bundlePath) override;
+  std::optional<std::string> LoadLua(std::string& fileName) override;
+  std::optional<std::string> LoadLuaFromCache(const std::string& fileName);
+  std::optional<std::string> LoadLuaFromFile(const std::string& fileName);
 
   // The path before its last ".", lower-cased, + ".bundle"; "" for a path without ".".
   static std::string DeriveBundleName(const std::string& path);
@@ -45,6 +51,7 @@ class AssetLoader_Editor_Lite : public AssetLoader_Lite {
   std::shared_ptr<engine::Asset> LoadClassify(const std::string&, const engine::AssetType&) override { return nullptr; }
   using AssetLoader_Lite::LoadClassify;
   void UnloadAssetBundle(const std::string&) override {}
+  std::optional<std::string> LoadLua(std::string& fileName) override;
 
  protected:
   std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string&, const engine::AssetType&) override {

@@ -65,6 +65,11 @@ class ResourceLoader {
   static AssetManager::AssetBundleMapPtr GenerateAssetBundleMapInfo() { return nullptr; }
   static AssetManager::AssetBundleDependencePtr GenerateAssetBundleDependenceInfo() { return nullptr; }
 
+  // The game environment's module loader (the strategy's search); none
+  // without a strategy. The name left behind is the chunk's name.
+  static std::optional<std::string> LoadLua(std::string& fileName);
+  static bool IsLuaFileExist(std::string& fileName);
+
   static const std::string& LoadingSceneScript();
   static void LoadingSceneScript(std::string value);
   static const std::string& willLoadingSceneName();
