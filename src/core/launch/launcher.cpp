@@ -29,6 +29,8 @@
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
 #include "resources/loader/resource_loader_lite.h"
+#include "scripting/env/lua_env_util.h"
+#include "scripting/hub/analytics_exception_handler.h"
 #include "scripting/hub/application_helper.h"
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
@@ -102,6 +104,7 @@ void Launcher::Awake() {
   GameConfigInfo::Instance()->LoaderGameConfigFromRes(defaultGameInfo.Get());
   iGameId_ = GameConfigInfo::Instance()->GetDefaultID();
   CommandLine = Buildin::HotUpdateLauncher::CommandLine;
+  ThirdException::AnalyticsExceptionHandler::UnRegisterTaException();
 
   engine::SceneObject* self = sceneObject();
   analytics_ = self->GetOrAddComponent<engine::AnalyticsAgent>();
@@ -189,6 +192,17 @@ void Launcher::CheckFinished() {
 
 void Launcher::CheckFinishedStage() {
   ResourceLoader::Init();
+  if (ApplicationHelper* hub = AppHelper.Get()) {
+    hub->Init(
+        [] {
+          LuaEnvUtil::Update();
+          ResourceLoader::Update();
+        },
+        [] {
+          ResourceLoader::Destory();
+          LuaEnvUtil::Clear();
+        });
+  }
   GameConfigInfo::Instance()->LoaderGameConfigFromAb();
 }
 

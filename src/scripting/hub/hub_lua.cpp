@@ -7,6 +7,7 @@
 
 #include "platform/lua/lua_bind.h"
 #include "scripting/android/android_lua.h"
+#include "scripting/hub/analytics_exception_handler.h"
 #include "scripting/hub/application_helper.h"
 #include "scripting/hub/gallery_wrapper.h"
 #include "scripting/hub/sdk_native_api.h"
@@ -93,6 +94,10 @@ void RegisterApplicationHubLua() {
                                          const std::string& filename, std::optional<LuaFunction> callback) {
           GalleryWrapper::SaveImageToGallery(bytes, album, filename, GalleryCallbackOf(callback));
         }, Defaults(std::optional<LuaFunction>{}));
+
+    engine::lua::Bind<ThirdException::AnalyticsExceptionHandler>("ThirdException.AnalyticsExceptionHandler")
+        .Static("GetLuaLogHandlerException", &ThirdException::AnalyticsExceptionHandler::GetLuaLogHandlerException)
+        .Static("UnRegisterTaException", &ThirdException::AnalyticsExceptionHandler::UnRegisterTaException);
 
     auto api = engine::lua::Bind<SDKNativeAPI>("SDKNativeAPI");
     BindStubs<decltype(api), SDKNativeAPI>(api, SDKNativeAPI::Stubs());

@@ -1,5 +1,6 @@
 // The scripts' view of the application hub: `ApplicationHelper`,
-// `GalleryWrapper`, `SDKNativeAPI` and (with them) the Android bridge.
+// `GalleryWrapper`, `SDKNativeAPI`, `ThirdException.AnalyticsExceptionHandler`
+// and (with them) the Android bridge.
 #pragma once
 
 // Registers the classes with the binding layer (once; later calls do nothing).
