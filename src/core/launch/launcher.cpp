@@ -29,6 +29,7 @@
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
 #include "resources/loader/resource_loader_lite.h"
+#include "scripting/cache/lua_cache.h"
 #include "scripting/env/lua_env_util.h"
 #include "scripting/hub/analytics_exception_handler.h"
 #include "scripting/hub/application_helper.h"
@@ -142,13 +143,15 @@ engine::lua::LuaTable Launcher::MakeEnvTable(engine::lua::LuaEnv& env) {
     table.SetMetatable(meta);
   }
   table.Set("CommandLine", CommandLine);
-  env.SetGlobal("ENGINE_EDITOR", false);
+  LuaEnvUtil::InitMacro(&env);
   return table;
 }
 
 void Launcher::InternalStart() {
+  LuaCache::Clear();
   engine::LogViewer::set_tempDisable(false);
   BindStartupClasses();
+  LuaEnvUtil::BindClasses();
   luaEnv_ = std::make_unique<engine::lua::LuaEnv>();
   scriptEnv_ = MakeEnvTable(*luaEnv_);
 
@@ -176,7 +179,7 @@ void Launcher::InitFinished() { Invoke("InitFinishedDelay", 0.01f); }
 
 void Launcher::InitFinishedDelay() {
   if (!luaEnv_) return;
-  ResourceLoader_Lite::Init();
+  ResourceLoader_Lite::Init(luaEnv_.get());
   // The table it replaces is released with this assignment.
   scriptEnv_ = MakeEnvTable(*luaEnv_);
   if (!luaEnv_->DoString("require 'updater.script.main'", "main", scriptEnv_)) return;
@@ -192,6 +195,7 @@ void Launcher::CheckFinished() {
 
 void Launcher::CheckFinishedStage() {
   ResourceLoader::Init();
+  LuaEnvUtil::Init();
   if (ApplicationHelper* hub = AppHelper.Get()) {
     hub->Init(
         [] {
@@ -204,6 +208,13 @@ void Launcher::CheckFinishedStage() {
         });
   }
   GameConfigInfo::Instance()->LoaderGameConfigFromAb();
+  engine::lua::LuaEnv* game = LuaEnvUtil::LuaEnv();
+  engine::lua::LuaTable table = MakeEnvTable(*game);
+  envTable_.Reset();
+  if (!game->DoString("require 'nox.main'", "main", table)) return;
+  if (auto main = table.Get<engine::lua::LuaFunction>("main")) main->Call();
+  envTable_ = std::move(table);
+  _luaOnUpdate = game->GetGlobal<engine::lua::LuaFunction>("OnLuaUpdate").value_or(engine::lua::LuaFunction{});
 }
 
 void Launcher::Update() {
@@ -234,9 +245,11 @@ void Launcher::DisposeRetiredEnvs() {
 }
 
 void Launcher::Restart() {
+  LuaCache::Clear();
   _luaOnUpdate.Reset();
   Timer::ReaseGlobalTime();
   envTable_.Reset();
+  LuaEnvUtil::Clear();
   ReleaseLauncherEnv();
   engine::LogViewer::set_tempDisable(true);
   ShowSplash(false, 0.0f);
@@ -271,7 +284,9 @@ void Launcher::SwitchGame(int32_t iGameId, const std::string& strGameName) {
   Restart();
 }
 
-void Launcher::DoString(const std::string&) {}
+void Launcher::DoString(const std::string& code) {
+  if (engine::lua::LuaEnv* game = LuaEnvUtil::LuaEnv()) game->DoString(code, "main", envTable_);
+}
 
 void Launcher::ShowSplash(bool IsShow, float a) {
   if (!IsShow) {
@@ -305,8 +320,10 @@ void Launcher::AnimationSplash(float start, float end, float time, std::function
 }
 
 void Launcher::IosRelease() {
+  LuaCache::Clear();
   _luaOnUpdate.Reset();
   envTable_.Reset();
+  LuaEnvUtil::Clear();
   ReleaseLauncherEnv();
   ResourceLoader_Lite::Destory();
   ResourceLoader::Destory();
@@ -334,6 +351,8 @@ void Launcher::OnDestroy() {
   Timer::ReaseGlobalTime();
   envTable_.Reset();
   ReleaseLauncherEnv();
+  LuaEnvUtil::Clear();
+  LuaCache::Clear();
   AssetManager::AssetBundleLoader::Destroy();
   BundleResourceDownloadMan::Instance()->Shutdown();
   Singleton<BundleResourceDownloadMan>::Destroy();
