@@ -8,6 +8,7 @@
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/crypto/encrypt_config.h"
+#include "core/event/event_component.h"
 #include "core/launch/hot_update_launcher.h"
 #include "core/launch/hot_update_launcher_params.h"
 #include "core/launch/startup_bindings.h"
@@ -76,6 +77,7 @@ void Launcher::Main(const engine::Template* applicationTemplate) {
   }
   engine::SceneObject::Create("TzDownloader")->AddComponent<TzDownloader>();
   engine::SceneObject::Create("Diagnostic")->AddComponent<Kesh::Engine::Diagnostics::LifecycleManager>();
+  GameEngine::EventComponent::CreateGameEngineObject();
 }
 
 void Launcher::Awake() {
