@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "core/util/util_bindings.h"
+
 void BindStartupClasses() {
   static const bool bound = [] {
     BindLauncherClasses();
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindUtilClasses();
     return true;
   }();
   (void)bound;
