@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/util/util_bindings.h"
+
 void BindStartupClasses() {
   static const bool bound = [] {
     BindLauncherClasses();
@@ -11,6 +13,7 @@ void BindStartupClasses() {
     BindLifecycleClasses();
     BindUtilityClasses();
     RegisterApplicationHubLua();
+    BindUtilClasses();
     return true;
   }();
   (void)bound;
