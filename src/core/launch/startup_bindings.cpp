@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/util/util_bindings.h"
+#include "resources/lua/resource_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -14,6 +15,7 @@ void BindStartupClasses() {
     BindUtilityClasses();
     RegisterApplicationHubLua();
     BindUtilClasses();
+    BindResourceClasses();
     return true;
   }();
   (void)bound;
