@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/launch/startup_types.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   engine::AppPlatform::SetCommandLineArgs(std::move(args));
 
   engine::MainThreadDispatcher::Initialize();
+  RegisterStartupTypes();
   Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");

@@ -1,6 +1,11 @@
 # nox_library(NAME DEPENDS dep...): one static library from every .cpp below the
 # calling folder. Headers are included as "folder/sub/file.h" from src/.
 set(NOX_WARNINGS -Wall -Wextra -Werror)
+if(NOX_SANITIZE)
+  # The sanitizers' instrumentation makes GCC report uninitialised reads inside
+  # std::variant that cannot happen; the plain build keeps the warning.
+  list(APPEND NOX_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 function(nox_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})

@@ -5,7 +5,6 @@
 #include "platform/object/scene_object.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(TzDownloader, "TzDownloader", engine::Behaviour);
 
 namespace {
 engine::Handle<TzDownloader> g_instance;
@@ -22,4 +21,8 @@ void TzDownloader::Awake() {
   g_instance = this;
   engine::Console::Log(engine::Format("----------------------  TzDownloader  {0}", true));
   sceneObject()->set_surviveSceneLoad(true);
+}
+
+void TzDownloader::RegisterType() {
+  NOX_COMPONENT(TzDownloader, "TzDownloader", engine::Behaviour);
 }

@@ -7,6 +7,8 @@
 
 class TzDownloader : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   static TzDownloader* Instance();
 
  protected:

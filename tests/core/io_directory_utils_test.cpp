@@ -8,6 +8,7 @@
 
 #include "platform/app/app_platform.h"
 #include "support/console_capture.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 using Nox::DirectoryUtils;
@@ -15,17 +16,12 @@ using Nox::SearchOption;
 using testing_support::ConsoleCapture;
 using testing_support::TempDir;
 
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
+
 namespace {
 
-void Touch(const std::filesystem::path& path, const std::string& content = "x") {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+void Touch(const std::filesystem::path& path, const std::string& content = "x") { WriteFileText(path, content); }
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
@@ -170,17 +166,17 @@ TEST(DirectoryUtilsTest, CopiesOfFilesAndFolders) {
   const std::string src = (dir / "src").string();
 
   EXPECT_TRUE(DirectoryUtils::CopyFolderTo(src, (dir / "dst").string(), false));
-  EXPECT_EQ(Read(dir / "dst" / "src" / "x.txt"), "X");
-  EXPECT_EQ(Read(dir / "dst" / "src" / "sub" / "y.txt"), "Y");
+  EXPECT_EQ(ReadFileText(dir / "dst" / "src" / "x.txt"), "X");
+  EXPECT_EQ(ReadFileText(dir / "dst" / "src" / "sub" / "y.txt"), "Y");
   EXPECT_FALSE(std::filesystem::exists(dir / "dst" / "src" / "empty")) << "empty folders are not copied";
   EXPECT_TRUE(DirectoryUtils::CopyFolderTo(src, (dir / "flat").string(), true));
-  EXPECT_EQ(Read(dir / "flat" / "x.txt"), "X");
-  EXPECT_EQ(Read(dir / "flat" / "sub" / "y.txt"), "Y");
+  EXPECT_EQ(ReadFileText(dir / "flat" / "x.txt"), "X");
+  EXPECT_EQ(ReadFileText(dir / "flat" / "sub" / "y.txt"), "Y");
 
   const std::string x = (dir / "src" / "x.txt").string();
   ConsoleCapture console;
   EXPECT_TRUE(DirectoryUtils::CopyFileToFolder(x, (dir / "new" / "folder").string()));
-  EXPECT_EQ(Read(dir / "new" / "folder" / "x.txt"), "X");
+  EXPECT_EQ(ReadFileText(dir / "new" / "folder" / "x.txt"), "X");
   EXPECT_FALSE(DirectoryUtils::CopyFileToFolder(x, (dir / "new" / "folder").string())) << "the target exists";
   EXPECT_EQ(console.Count(engine::LogType::Warning, "exists"), 1);
 
@@ -188,9 +184,9 @@ TEST(DirectoryUtilsTest, CopiesOfFilesAndFolders) {
   EXPECT_TRUE(DirectoryUtils::CopyFileTo(x, target, false));
   Touch(dir / "src" / "x.txt", "X2");
   EXPECT_FALSE(DirectoryUtils::CopyFileTo(x, target, false));
-  EXPECT_EQ(Read(target), "X");
+  EXPECT_EQ(ReadFileText(target), "X");
   EXPECT_TRUE(DirectoryUtils::CopyFileTo(x, target, true));
-  EXPECT_EQ(Read(target), "X2");
+  EXPECT_EQ(ReadFileText(target), "X2");
 }
 
 TEST(DirectoryUtilsTest, EnsurePathMakesTheFolderOfAFilePath) {

@@ -7,23 +7,18 @@
 #include "core/io/file_utils.h"
 #include "core/io/path_utility.h"
 #include "support/console_capture.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 using Nox::FileUtils;
 using testing_support::ConsoleCapture;
 using testing_support::TempDir;
 
+using testing_support::ReadFileText;
+
+using testing_support::WriteFileText;
+
 namespace {
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 TEST(FileUtilsTest, ReadHonoursByteOrderMarks) {
   TempDir dir;
@@ -39,7 +34,7 @@ TEST(FileUtilsTest, ReadHonoursByteOrderMarks) {
       {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xBD\xA0\xE5\xA5\xBD"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    Write(dir / "t.txt", cases[i].bytes);
+    WriteFileText(dir / "t.txt", cases[i].bytes);
     EXPECT_EQ(FileUtils::ReadFromFile((dir / "t.txt").string()), cases[i].text) << "case " << i;
   }
   EXPECT_EQ(FileUtils::ReadFromFile((dir / "none.txt").string()), "");
@@ -50,14 +45,14 @@ TEST(FileUtilsTest, WriteReplacesAndAppendCreates) {
   const std::string file = (dir / "w.txt").string();
   EXPECT_TRUE(FileUtils::WriteToFile(file, "first, longer content"));
   EXPECT_TRUE(FileUtils::WriteToFile(file, std::string("b\0y", 3)));
-  EXPECT_EQ(Read(file), std::string("b\0y", 3)) << "truncated, bytes kept as they are";
+  EXPECT_EQ(ReadFileText(file), std::string("b\0y", 3)) << "truncated, bytes kept as they are";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
 
   const std::string added = (dir / "added.bin").string();
   EXPECT_TRUE(FileUtils::AddToFile(added, "ab"));
-  EXPECT_EQ(Read(added), "ab");
+  EXPECT_EQ(ReadFileText(added), "ab");
   EXPECT_TRUE(FileUtils::AddToFile(added, "cd"));
-  EXPECT_EQ(Read(added), "abcd");
+  EXPECT_EQ(ReadFileText(added), "abcd");
 
   ConsoleCapture console;
   EXPECT_FALSE(FileUtils::WriteToFile((dir / "no" / "such" / "f.txt").string(), "x"));
@@ -72,12 +67,12 @@ TEST(PathUtilityTest, EnsureFoldersAndFiles) {
   EXPECT_TRUE(PathUtility::EnsureExistFileDirectory((dir / "c" / "d" / "f.txt").string()));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "c" / "d"));
 
-  Write(dir / "c" / "d" / "f.txt", "x");
+  WriteFileText(dir / "c" / "d" / "f.txt", "x");
   EXPECT_TRUE(PathUtility::EnsureNotExistFile((dir / "c" / "d" / "f.txt").string()));
   EXPECT_FALSE(std::filesystem::exists(dir / "c" / "d" / "f.txt"));
   EXPECT_TRUE(PathUtility::EnsureNotExistFile((dir / "c" / "d" / "f.txt").string()));
 
-  Write(dir / "c" / "d" / "g.txt", "x");
+  WriteFileText(dir / "c" / "d" / "g.txt", "x");
   EXPECT_TRUE(PathUtility::EnsureNotExistFileDirectory((dir / "c" / "d" / "g.txt").string()));
   EXPECT_FALSE(std::filesystem::exists(dir / "c" / "d"));
   EXPECT_TRUE(PathUtility::EnsureNotExistDirectory((dir / "a").string()));
@@ -85,21 +80,21 @@ TEST(PathUtilityTest, EnsureFoldersAndFiles) {
   EXPECT_TRUE(PathUtility::EnsureNotExistDirectory((dir / "a").string()));
 
   ConsoleCapture console;
-  Write(dir / "blocker", "a file where a folder should be");
+  WriteFileText(dir / "blocker", "a file where a folder should be");
   EXPECT_FALSE(PathUtility::EnsureExistFileDirectory((dir / "blocker" / "x" / "f.txt").string()));
   EXPECT_EQ(console.Count(engine::LogType::Exception, "blocker"), 1);
 }
 
 TEST(PathUtilityTest, CopyFolderLeavesOutTheFilteredEnding) {
   TempDir dir;
-  Write(dir / "src" / "a.png", "png");
-  Write(dir / "src" / "a.png.meta", "meta");
-  Write(dir / "src" / "ui" / "b.txt", "b");
-  Write(dir / "src" / "ui" / "b.txt.meta", "meta");
-  Write(dir / "dst" / "a.png", "old");
+  WriteFileText(dir / "src" / "a.png", "png");
+  WriteFileText(dir / "src" / "a.png.meta", "meta");
+  WriteFileText(dir / "src" / "ui" / "b.txt", "b");
+  WriteFileText(dir / "src" / "ui" / "b.txt.meta", "meta");
+  WriteFileText(dir / "dst" / "a.png", "old");
   EXPECT_TRUE(PathUtility::CopyFolder((dir / "src").string(), (dir / "dst").string(), ".meta"));
-  EXPECT_EQ(Read(dir / "dst" / "a.png"), "png") << "existing targets are replaced";
-  EXPECT_EQ(Read(dir / "dst" / "ui" / "b.txt"), "b");
+  EXPECT_EQ(ReadFileText(dir / "dst" / "a.png"), "png") << "existing targets are replaced";
+  EXPECT_EQ(ReadFileText(dir / "dst" / "ui" / "b.txt"), "b");
   EXPECT_FALSE(std::filesystem::exists(dir / "dst" / "a.png.meta"));
   EXPECT_FALSE(std::filesystem::exists(dir / "dst" / "ui" / "b.txt.meta"));
 

@@ -15,6 +15,7 @@
 #include "platform/object/scene_object.h"
 #include "support/app_folders.h"
 #include "support/console_capture.h"
+#include "support/file_bytes.h"
 #include "support/engine_fixture.h"
 #include "support/fault_server.h"
 #include "support/static_file_server.h"
@@ -26,17 +27,11 @@ using testing_support::PatternBytes;
 using testing_support::StaticFileServer;
 using W = WebRequestUtility;
 
+using testing_support::ReadFileText;
+
+using testing_support::WriteFileText;
+
 namespace {
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 std::string Text(const W::OptBytes& bytes) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<null>");
@@ -79,7 +74,7 @@ class WebRequestUtilityTest : public testing_support::EngineTest {
   }
   std::string Shipped(const std::string& name, const std::string& content) {
     const std::string path = engine::AppPaths::streamingAssetsPath() + "/" + name;
-    Write(path, content);
+    WriteFileText(path, content);
     return path;
   }
   std::string Persistent(const std::string& name) { return app.persistent() + "/" + name; }
@@ -206,23 +201,23 @@ TEST_F(WebRequestUtilityTest, BlockingDownloadsReplaceOnlyOnSuccess) {
   nginx().AddFile("web/res.bin", PatternBytes(0, 200000));
   const std::string target = Persistent("res/a/res.bin");
   EXPECT_EQ(W::DownloadSync(nginx().url("web/res.bin"), target), std::nullopt) << "null, not empty, after a success";
-  EXPECT_EQ(Read(target), PatternBytes(0, 200000));
-  Write(target, "good");
+  EXPECT_EQ(ReadFileText(target), PatternBytes(0, 200000));
+  WriteFileText(target, "good");
   EXPECT_EQ(W::DownloadFile(nginx().url("web/res.bin"), target), std::nullopt);
-  EXPECT_EQ(Read(target), PatternBytes(0, 200000));
+  EXPECT_EQ(ReadFileText(target), PatternBytes(0, 200000));
 
   for (const std::string& url : {nginx().url("web/none.bin"), faults().url("/truncate?n=5000&sent=50")}) {
-    Write(target, "good");
+    WriteFileText(target, "good");
     const auto sync_error = W::DownloadSync(url, target);
     const auto file_error = W::DownloadFile(url, target);
     EXPECT_TRUE(sync_error && !sync_error->empty()) << url;
     EXPECT_TRUE(file_error && !file_error->empty()) << url;
-    EXPECT_EQ(Read(target), "good") << "a failed download keeps the good file";
+    EXPECT_EQ(ReadFileText(target), "good") << "a failed download keeps the good file";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Persistent("res/a")), {}), 1) << "no temp left";
   }
   const std::string shipped = Shipped("copy/me.txt", "from the package");
   EXPECT_EQ(W::DownloadSync(shipped, Persistent("copied/me.txt")), std::nullopt);
-  EXPECT_EQ(Read(Persistent("copied/me.txt")), "from the package");
+  EXPECT_EQ(ReadFileText(Persistent("copied/me.txt")), "from the package");
 }
 
 TEST_F(WebRequestUtilityTest, DownloadTargetsOutsideTheWritableFoldersAreRefused) {
@@ -238,9 +233,9 @@ TEST_F(WebRequestUtilityTest, DownloadTargetsOutsideTheWritableFoldersAreRefused
   EXPECT_FALSE(std::filesystem::exists("/tmp/escape.bin"));
 
   EXPECT_EQ(W::DownloadFile(nginx().url("web/evil.bin"), "relative/ok.bin"), std::nullopt);
-  EXPECT_EQ(Read(Persistent("relative/ok.bin")), "evil") << "a relative target is inside the persistent folder";
+  EXPECT_EQ(ReadFileText(Persistent("relative/ok.bin")), "evil") << "a relative target is inside the persistent folder";
   EXPECT_EQ(W::DownloadFile(nginx().url("web/evil.bin"), app.cache() + "/c.bin"), std::nullopt);
-  EXPECT_EQ(Read(app.cache() + "/c.bin"), "evil");
+  EXPECT_EQ(ReadFileText(app.cache() + "/c.bin"), "evil");
 }
 
 TEST_F(WebRequestUtilityTest, DownloadStarterReportsProgressThenCompletion) {
@@ -258,12 +253,12 @@ TEST_F(WebRequestUtilityTest, DownloadStarterReportsProgressThenCompletion) {
   EXPECT_EQ(events, (std::vector<std::string>{"progress", "done"}));
   EXPECT_TRUE(std::is_sorted(received.begin(), received.end()));
   EXPECT_GT(received.back(), 0u) << "progress moved while the body arrived";
-  EXPECT_EQ(Read(Persistent("dl/slow.bin")), PatternBytes(0, 60000));
+  EXPECT_EQ(ReadFileText(Persistent("dl/slow.bin")), PatternBytes(0, 60000));
 }
 
 TEST_F(WebRequestUtilityTest, StoppingADownloadKeepsTheOldFileAndSkipsTheCompletion) {
   const std::string target = Persistent("dl/stopped.bin");
-  Write(target, "old");
+  WriteFileText(target, "old");
   bool called = false;
   const auto ref = W::DownloadFileAsync(faults().url("/bytes?n=100000&chunk=1000&delay_ms=50"), target,
                                         [&](const W::OptText&) { called = true; }, nullptr, 5);
@@ -272,7 +267,7 @@ TEST_F(WebRequestUtilityTest, StoppingADownloadKeepsTheOldFileAndSkipsTheComplet
   host_->StopRoutine(ref);
   for (int i = 0; i < 3; ++i) engine::Engine::Tick(0.016f);
   EXPECT_FALSE(called);
-  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(ReadFileText(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Persistent("dl")), {}), 1) << "no temp left";
   EXPECT_EQ(engine::HttpDriver::Main().active_count(), 0u);
 }
@@ -315,7 +310,7 @@ TEST_F(WebRequestUtilityTest, AppendOnlyOnAMatchingPartialAnswer) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
     const std::string target = Persistent("append/" + std::to_string(i) + ".bin");
-    if (c.local != "<none>") Write(target, c.local);
+    if (c.local != "<none>") WriteFileText(target, c.local);
     const std::string url = c.url_path.starts_with("nginx:") ? nginx().url(c.url_path.substr(6))
                                                               : faults().url(c.url_path);
     W::OptText error = "not called";
@@ -324,7 +319,7 @@ TEST_F(WebRequestUtilityTest, AppendOnlyOnAMatchingPartialAnswer) {
                                          [&](uint64_t, float) { ++progress_calls; }, 5);
     RunByHand(routine);
     EXPECT_EQ(!error, c.ok) << c.name << ": " << error.value_or("");
-    EXPECT_EQ(Read(target), c.after) << c.name;
+    EXPECT_EQ(ReadFileText(target), c.after) << c.name;
     EXPECT_GE(progress_calls, 1) << c.name;
   }
 }
@@ -334,11 +329,11 @@ TEST_F(WebRequestUtilityTest, AppendAsksForTheRangeFromTheFileEnd) {
   for (const auto& [local, range] : std::vector<std::pair<std::string, std::string>>{
            {"<none>", "bytes=0-"}, {std::string(1000, 'a'), "bytes=1000-"}}) {
     std::filesystem::remove(target);
-    if (local != "<none>") Write(target, local);
+    if (local != "<none>") WriteFileText(target, local);
     auto routine = W::DownloadFileAppend(faults().url("/echo"), target, nullptr, nullptr, 5);
     RunByHand(routine);
     // The echo is a whole answer, so it replaced the file: what it says is what we sent.
-    EXPECT_NE(Read(target).find("\"Range\": \"" + range + "\""), std::string::npos) << Read(target);
+    EXPECT_NE(ReadFileText(target).find("\"Range\": \"" + range + "\""), std::string::npos) << ReadFileText(target);
   }
 }
 
@@ -413,7 +408,7 @@ TEST_F(WebRequestUtilityTest, NativeDownloadCompletesOnTheMainThreadWithoutProgr
   EXPECT_EQ(completed_on, std::this_thread::get_id());
   EXPECT_FALSE(progress_called);
   EXPECT_EQ(std::count(results.begin(), results.end(), std::nullopt), 1);
-  EXPECT_EQ(Read(Persistent("native/ok.bin")), PatternBytes(0, 30000));
+  EXPECT_EQ(ReadFileText(Persistent("native/ok.bin")), PatternBytes(0, 30000));
   EXPECT_FALSE(std::filesystem::exists(Persistent("native/none.bin")));
 }
 

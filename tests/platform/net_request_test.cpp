@@ -8,6 +8,7 @@
 #include "platform/net/download_handler_file.h"
 #include "platform/net/http_request.h"
 #include "support/console_capture.h"
+#include "support/file_bytes.h"
 #include "support/fault_server.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,8 @@ using testing_support::FaultServer;
 using testing_support::PatternBytes;
 using testing_support::StaticFileServer;
 using testing_support::TempDir;
+
+using testing_support::ReadFileText;
 
 namespace {
 
@@ -45,11 +48,6 @@ std::unique_ptr<HttpRequest> BufferedGet(const std::string& url) {
 
 std::string BodyOf(const HttpRequest& request) {
   return static_cast<DownloadHandlerBuffer*>(request.download_handler())->text();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class HttpRequestTest : public ::testing::Test {
@@ -331,14 +329,14 @@ TEST_F(HttpRequestTest, FileHandlerReplacesTheTargetOnlyOnSuccess) {
     request->set_download_handler(std::make_unique<DownloadHandlerFile>(target));
     RunToEnd(*request, driver);
     EXPECT_NE(request->result(), HttpResult::Success) << path;
-    EXPECT_EQ(ReadFile(target), "good old content") << path;
+    EXPECT_EQ(ReadFileText(target), "good old content") << path;
     EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"res.bin"}) << "no temporary file is left";
   }
   auto request = HttpRequest::Get(faults().url("/bytes?n=70000"));
   request->set_download_handler(std::make_unique<DownloadHandlerFile>(target));
   RunToEnd(*request, driver);
   EXPECT_EQ(request->result(), HttpResult::Success) << request->error();
-  EXPECT_EQ(ReadFile(target), PatternBytes(0, 70000));
+  EXPECT_EQ(ReadFileText(target), PatternBytes(0, 70000));
   EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"res.bin"});
 }
 

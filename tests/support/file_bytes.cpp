@@ -19,4 +19,13 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::ui
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string ReadFileText(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+  WriteFileBytes(path, {text.begin(), text.end()});
+}
+
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
+#include "core/config/nox_game_config.h"
 #include "core/config/resources_ini.h"
 #include "core/launch/startup_bindings.h"
 #include "platform/lua/lua_bind.h"
@@ -26,6 +27,25 @@ void BindConfigClasses() {
       .Method("GetGameNameByGameId", &GameConfigInfo::GetGameNameByGameId)
       .Method("GetResNumByGameId", [](GameConfigInfo& info, int32_t id) { return *info.GetResNumByGameId(id); })
       .Method("GetLstGameId", [](GameConfigInfo& info) { return info.GetLstGameId(); });
+
+  using G = Nox::GameConfig;
+  Bind<G>("Nox.GameConfig")
+      .StaticField("projectName", &G::projectName)
+      .StaticProperty("Game_Name", [] { return G::Game_Name(); })
+      .StaticField("IsInGame", &G::IsInGame)
+      .StaticField("PushAssets_Root_Path", &G::PushAssets_Root_Path)
+      .StaticProperty("EnabledABMode", [] { return G::EnabledABMode(); }, [](bool v) { G::EnabledABMode(v); })
+      .StaticProperty("UseLuaCache", [] { return G::UseLuaCache(); }, [](bool v) { G::UseLuaCache(v); })
+      .StaticProperty("AssetBundleName_Root_Path", [] { return G::AssetBundleName_Root_Path(); })
+      .StaticProperty("Cache_Root_Path", [] { return G::Cache_Root_Path(); })
+      .StaticProperty("BuildAssetBundlePath", [] { return G::BuildAssetBundlePath(); },
+                      [](std::string v) { G::BuildAssetBundlePath(std::move(v)); })
+      .StaticProperty("RootPath", [] { return G::RootPath(); }, [](std::string v) { G::RootPath(std::move(v)); })
+      .StaticProperty("LocalSrcPath", [] { return G::LocalSrcPath(); },
+                      [](std::string v) { G::LocalSrcPath(std::move(v)); })
+      .StaticProperty("StreamingRootPath", [] { return G::StreamingRootPath(); })
+      .StaticProperty("StreamingSrcPath", [] { return G::StreamingSrcPath(); })
+      .StaticProperty("LocalCachePath", [] { return G::LocalCachePath(); });
 
   using Ini = Nox::ResourcesIni;
   Bind<Ini>("Nox.ResourcesIni")

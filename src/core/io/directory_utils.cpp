@@ -84,26 +84,25 @@ bool ShellFileOperation(DirectoryUtils::SHFILEOPSTRUCT& record) {
   return false;
 }
 
-}  // namespace
-
-std::string DirectoryUtils::UniformPath(std::string_view path, bool enSureEnd) {
+// Every `from` turned into `to`; with `ensureEnd` exactly one `to` at the end.
+std::string WithSeparator(std::string_view path, char from, char to, bool ensureEnd) {
   std::string out(path);
-  std::replace(out.begin(), out.end(), '\\', '/');
-  if (enSureEnd) {
-    while (!out.empty() && out.back() == '/') out.pop_back();
-    out += '/';
+  std::replace(out.begin(), out.end(), from, to);
+  if (ensureEnd) {
+    while (!out.empty() && out.back() == to) out.pop_back();
+    out += to;
   }
   return out;
 }
 
+}  // namespace
+
+std::string DirectoryUtils::UniformPath(std::string_view path, bool enSureEnd) {
+  return WithSeparator(path, '\\', '/', enSureEnd);
+}
+
 std::string DirectoryUtils::UniformPathR(std::string_view path, bool ensureEnd) {
-  std::string out(path);
-  std::replace(out.begin(), out.end(), '/', '\\');
-  if (ensureEnd) {
-    while (!out.empty() && out.back() == '\\') out.pop_back();
-    out += '\\';
-  }
-  return out;
+  return WithSeparator(path, '/', '\\', ensureEnd);
 }
 
 std::string DirectoryUtils::GetFolderPath(std::string_view path) {

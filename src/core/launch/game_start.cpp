@@ -7,7 +7,6 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
-NOX_COMPONENT(GameStart, "GameStart", engine::Behaviour);
 
 void GameStart::Start() {
   engine::Console::Log("----------------- GameStart.Start -----------------");
@@ -15,4 +14,8 @@ void GameStart::Start() {
   auto launcher = engine::Resources::Load<engine::Template>(kLauncherTemplate);
   if (!launcher) return;
   if (engine::SceneObject* instance = launcher->Instantiate()) instance->set_name(kLauncherTemplate);
+}
+
+void GameStart::RegisterType() {
+  NOX_COMPONENT(GameStart, "GameStart", engine::Behaviour);
 }

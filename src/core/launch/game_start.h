@@ -7,6 +7,8 @@
 
 class GameStart : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   static constexpr const char* kLauncherTemplate = "HotUpdateLauncher";
 
  protected:

@@ -11,14 +11,6 @@
 #include "platform/text/format.h"
 #include "platform/ui/screen.h"
 
-NOX_COMPONENT(Buildin::HotUpdateLauncher, "Buildin.HotUpdateLauncher", engine::Behaviour)
-    .Ref("ApplicationBase", &Buildin::HotUpdateLauncher::ApplicationBase)
-    .Field("EnabledABMode", &Buildin::HotUpdateLauncher::EnabledABMode)
-    .Field("EnableUpdate", &Buildin::HotUpdateLauncher::EnableUpdate)
-    .Ref("StartupScript", &Buildin::HotUpdateLauncher::StartupScript)
-    .Ref("DefaultRender", &Buildin::HotUpdateLauncher::DefaultRender)
-    .Ref("defaultGameInfo", &Buildin::HotUpdateLauncher::defaultGameInfo)
-    .Ref("SplashCanvasBase", &Buildin::HotUpdateLauncher::SplashCanvasBase);
 
 namespace Buildin {
 namespace {
@@ -66,3 +58,14 @@ void HotUpdateLauncher::Start() {
 }
 
 }  // namespace Buildin
+
+void Buildin::HotUpdateLauncher::RegisterType() {
+  NOX_COMPONENT(Buildin::HotUpdateLauncher, "Buildin.HotUpdateLauncher", engine::Behaviour)
+      .Ref("ApplicationBase", &Buildin::HotUpdateLauncher::ApplicationBase)
+      .Field("EnabledABMode", &Buildin::HotUpdateLauncher::EnabledABMode)
+      .Field("EnableUpdate", &Buildin::HotUpdateLauncher::EnableUpdate)
+      .Ref("StartupScript", &Buildin::HotUpdateLauncher::StartupScript)
+      .Ref("DefaultRender", &Buildin::HotUpdateLauncher::DefaultRender)
+      .Ref("defaultGameInfo", &Buildin::HotUpdateLauncher::defaultGameInfo)
+      .Ref("SplashCanvasBase", &Buildin::HotUpdateLauncher::SplashCanvasBase);
+}

@@ -17,6 +17,8 @@ namespace Buildin {
 
 class HotUpdateLauncher : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   engine::Handle<engine::Template> ApplicationBase;
   bool EnabledABMode = false;
   bool EnableUpdate = false;

@@ -8,6 +8,7 @@
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/crypto/encrypt_config.h"
+#include "core/event/event_component.h"
 #include "core/launch/hot_update_launcher.h"
 #include "core/launch/hot_update_launcher_params.h"
 #include "core/launch/startup_bindings.h"
@@ -25,17 +26,17 @@
 #include "platform/sdk/log_viewer.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
+#include "resources/bundle/asset_bundle_loader.h"
+#include "resources/config/resource_loader_config.h"
+#include "resources/loader/resource_loader.h"
+#include "resources/loader/resource_loader_lite.h"
+#include "scripting/cache/lua_cache.h"
+#include "scripting/env/lua_env_util.h"
+#include "scripting/hub/analytics_exception_handler.h"
+#include "scripting/hub/application_helper.h"
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
 
-// The asset fields are references so the assets stay loaded while the launcher lives.
-NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
-    .Field("EnabledABMode", &Launcher::EnabledABMode)
-    .Field("EnableUpdate", &Launcher::EnableUpdate)
-    .Ref("StartupScript", &Launcher::StartupScript)
-    .Ref("DefaultRender", &Launcher::DefaultRender)
-    .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
-    .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);
 
@@ -76,6 +77,7 @@ void Launcher::Main(const engine::Template* applicationTemplate) {
   }
   engine::SceneObject::Create("TzDownloader")->AddComponent<TzDownloader>();
   engine::SceneObject::Create("Diagnostic")->AddComponent<Kesh::Engine::Diagnostics::LifecycleManager>();
+  GameEngine::EventComponent::CreateGameEngineObject();
 }
 
 void Launcher::Awake() {
@@ -105,11 +107,15 @@ void Launcher::Awake() {
   GameConfigInfo::Instance()->LoaderGameConfigFromRes(defaultGameInfo.Get());
   iGameId_ = GameConfigInfo::Instance()->GetDefaultID();
   CommandLine = Buildin::HotUpdateLauncher::CommandLine;
+  ThirdException::AnalyticsExceptionHandler::UnRegisterTaException();
 
   engine::SceneObject* self = sceneObject();
   analytics_ = self->GetOrAddComponent<engine::AnalyticsAgent>();
+  AppHelper = self->GetOrAddComponent<ApplicationHelper>();
   audioListener_ = self->GetOrAddComponent<engine::AudioListener>();
   automationAgent_ = self->GetOrAddComponent<engine::UiAutomationAgent>();
+  ResourceLoaderConfig::EnabledABMode(EnabledABMode);
+  ResourceLoaderConfig::EnabledUpdate(EnableUpdate);
   self->set_surviveSceneLoad(true);
 }
 
@@ -139,13 +145,15 @@ engine::lua::LuaTable Launcher::MakeEnvTable(engine::lua::LuaEnv& env) {
     table.SetMetatable(meta);
   }
   table.Set("CommandLine", CommandLine);
-  env.SetGlobal("ENGINE_EDITOR", false);
+  LuaEnvUtil::InitMacro(&env);
   return table;
 }
 
 void Launcher::InternalStart() {
+  LuaCache::Clear();
   engine::LogViewer::set_tempDisable(false);
   BindStartupClasses();
+  LuaEnvUtil::BindClasses();
   luaEnv_ = std::make_unique<engine::lua::LuaEnv>();
   scriptEnv_ = MakeEnvTable(*luaEnv_);
 
@@ -173,6 +181,7 @@ void Launcher::InitFinished() { Invoke("InitFinishedDelay", 0.01f); }
 
 void Launcher::InitFinishedDelay() {
   if (!luaEnv_) return;
+  ResourceLoader_Lite::Init(luaEnv_.get());
   // The table it replaces is released with this assignment.
   scriptEnv_ = MakeEnvTable(*luaEnv_);
   if (!luaEnv_->DoString("require 'updater.script.main'", "main", scriptEnv_)) return;
@@ -186,7 +195,29 @@ void Launcher::CheckFinished() {
   });
 }
 
-void Launcher::CheckFinishedStage() { GameConfigInfo::Instance()->LoaderGameConfigFromAb(); }
+void Launcher::CheckFinishedStage() {
+  ResourceLoader::Init();
+  LuaEnvUtil::Init();
+  if (ApplicationHelper* hub = AppHelper.Get()) {
+    hub->Init(
+        [] {
+          LuaEnvUtil::Update();
+          ResourceLoader::Update();
+        },
+        [] {
+          ResourceLoader::Destory();
+          LuaEnvUtil::Clear();
+        });
+  }
+  GameConfigInfo::Instance()->LoaderGameConfigFromAb();
+  engine::lua::LuaEnv* game = LuaEnvUtil::LuaEnv();
+  engine::lua::LuaTable table = MakeEnvTable(*game);
+  envTable_.Reset();
+  if (!game->DoString("require 'nox.main'", "main", table)) return;
+  if (auto main = table.Get<engine::lua::LuaFunction>("main")) main->Call();
+  envTable_ = std::move(table);
+  _luaOnUpdate = game->GetGlobal<engine::lua::LuaFunction>("OnLuaUpdate").value_or(engine::lua::LuaFunction{});
+}
 
 void Launcher::Update() {
   if (!retiredEnvs_.empty()) DisposeRetiredEnvs();
@@ -216,9 +247,11 @@ void Launcher::DisposeRetiredEnvs() {
 }
 
 void Launcher::Restart() {
+  LuaCache::Clear();
   _luaOnUpdate.Reset();
   Timer::ReaseGlobalTime();
   envTable_.Reset();
+  LuaEnvUtil::Clear();
   ReleaseLauncherEnv();
   engine::LogViewer::set_tempDisable(true);
   ShowSplash(false, 0.0f);
@@ -231,6 +264,8 @@ void Launcher::Restart() {
         for (int k = 0; k < child->childCount(); ++k) Destroy(child->GetChild(k));
       }
     }
+    ResourceLoader_Lite::Destory();
+    ResourceLoader::Destory();
   } else {
     engine::SceneManager::LoadScene(kLauncherScene, engine::LoadSceneMode::Single);
   }
@@ -251,7 +286,9 @@ void Launcher::SwitchGame(int32_t iGameId, const std::string& strGameName) {
   Restart();
 }
 
-void Launcher::DoString(const std::string&) {}
+void Launcher::DoString(const std::string& code) {
+  if (engine::lua::LuaEnv* game = LuaEnvUtil::LuaEnv()) game->DoString(code, "main", envTable_);
+}
 
 void Launcher::ShowSplash(bool IsShow, float a) {
   if (!IsShow) {
@@ -285,9 +322,14 @@ void Launcher::AnimationSplash(float start, float end, float time, std::function
 }
 
 void Launcher::IosRelease() {
+  LuaCache::Clear();
   _luaOnUpdate.Reset();
   envTable_.Reset();
+  LuaEnvUtil::Clear();
   ReleaseLauncherEnv();
+  ResourceLoader_Lite::Destory();
+  ResourceLoader::Destory();
+  AssetManager::AssetBundleLoader::Destroy();
   Singleton<BundleResourceDownloadMan>::Instance()->Shutdown();
   Singleton<BundleResourceDownloadMan>::Destroy();
 }
@@ -295,17 +337,38 @@ void Launcher::IosRelease() {
 void Launcher::OnDestroy() {
   // Only the first launcher owns the application; a refused second one leaves it alone.
   if (g_instance.Get() != this) return;
-  for (engine::Component* added : {static_cast<engine::Component*>(analytics_.Get()),
+  // The hub's steps first, while the scripts' environment is open: the
+  // scripts' destroy functions, tweens, device monitors, its destroy action.
+  if (ApplicationHelper* hub = AppHelper.Get()) hub->Shutdown();
+  for (engine::Component* added : {static_cast<engine::Component*>(AppHelper.Get()),
+                                   static_cast<engine::Component*>(analytics_.Get()),
                                    static_cast<engine::Component*>(audioListener_.Get())}) {
     if (added) Destroy(added);
   }
+  AppHelper = nullptr;
   analytics_ = nullptr;
   audioListener_ = nullptr;
+  ResourceLoader_Lite::Destory();
+  ResourceLoader::Destory();
   Timer::ReaseGlobalTime();
   envTable_.Reset();
   ReleaseLauncherEnv();
+  LuaEnvUtil::Clear();
+  LuaCache::Clear();
+  AssetManager::AssetBundleLoader::Destroy();
   BundleResourceDownloadMan::Instance()->Shutdown();
   Singleton<BundleResourceDownloadMan>::Destroy();
   _luaOnUpdate.Reset();
   DisposeRetiredEnvs();
+}
+
+void Launcher::RegisterType() {
+  // The asset fields are references so the assets stay loaded while the launcher lives.
+  NOX_COMPONENT(Launcher, "Launcher", engine::Behaviour)
+      .Field("EnabledABMode", &Launcher::EnabledABMode)
+      .Field("EnableUpdate", &Launcher::EnableUpdate)
+      .Ref("StartupScript", &Launcher::StartupScript)
+      .Ref("DefaultRender", &Launcher::DefaultRender)
+      .Ref("defaultGameInfo", &Launcher::defaultGameInfo)
+      .Ref("SplashCanvasBase", &Launcher::SplashCanvasBase);
 }

@@ -30,9 +30,12 @@
 namespace engine {
 class SceneObject;
 }
+class ApplicationHelper;
 
 class Launcher : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   static constexpr const char* kLauncherScene = "InternalRes/Launcher";
   static constexpr const char* kUiRootPath = "/Canvas/UIRoot";
   static constexpr const char* kSplashImagePath = "Application/SplashCanvas/splash";
@@ -90,6 +93,7 @@ class Launcher : public engine::Behaviour {
 
   float fDt_ = 0.0f;
   int32_t iGameId_ = 0;
+  engine::Handle<ApplicationHelper> AppHelper;
   engine::Handle<engine::AnalyticsAgent> analytics_;
   engine::Handle<engine::AudioListener> audioListener_;
   engine::Handle<engine::UiAutomationAgent> automationAgent_;

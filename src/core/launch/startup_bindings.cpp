@@ -1,7 +1,9 @@
 #include "core/launch/startup_bindings.h"
+#include "scripting/hub/hub_lua.h"
 
 #include <cstdio>
 
+#include "core/util/util_bindings.h"
 #include "resources/lua/resource_bindings.h"
 
 void BindStartupClasses() {
@@ -10,6 +12,9 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindUtilityClasses();
+    RegisterApplicationHubLua();
+    BindUtilClasses();
     BindResourceClasses();
     return true;
   }();

@@ -10,8 +10,6 @@
 #include "platform/object/scene_object.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(Kesh::Engine::Diagnostics::LifecycleManager, "Kesh.Engine.Diagnostics.LifecycleManager",
-              engine::Behaviour);
 
 namespace Kesh::Engine::Diagnostics {
 namespace {
@@ -91,3 +89,8 @@ void LifecycleManager::OnApplicationQuit() {
 void LifecycleManager::OnApplicationPause(bool paused) { LifecycleManagerEvents::TriggerApplicationPauseEvent(paused); }
 
 }  // namespace Kesh::Engine::Diagnostics
+
+void Kesh::Engine::Diagnostics::LifecycleManager::RegisterType() {
+  NOX_COMPONENT(Kesh::Engine::Diagnostics::LifecycleManager, "Kesh.Engine.Diagnostics.LifecycleManager",
+                engine::Behaviour);
+}

@@ -17,6 +17,8 @@ namespace Kesh::Engine::Diagnostics {
 
 class LifecycleManager : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   enum class AndroidMemoryWarningLevel {
     TRIM_MEMORY_RUNNING_MODERATE = 5,
     TRIM_MEMORY_RUNNING_LOW = 10,

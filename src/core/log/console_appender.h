@@ -3,19 +3,17 @@
 // work item, so Write returns at once.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <string_view>
 
-#include "core/log/log_appender.h"
+#include "core/log/leveled_appender.h"
 
-class ConsoleAppender : public ILogAppender {
+class ConsoleAppender : public LeveledAppender {
  public:
-  ConsoleAppender() = default;
+  ConsoleAppender() : LeveledAppender(LogMessageType::MSG_INFO) {}
 
   void Write(LogInfo info) override;
-  LogMessageType Level() const override { return level.load(); }
-  void Level(LogMessageType value) override { level.store(value); }
+  using LeveledAppender::Level;
 
   // The console's text goes to standard output unless redirected (tests).
   using Output = std::function<void(std::string_view)>;
@@ -26,6 +24,4 @@ class ConsoleAppender : public ILogAppender {
   static std::string Prompt();
   static std::string Input();
 
- private:
-  std::atomic<LogMessageType> level{LogMessageType::MSG_INFO};
 };

@@ -3,22 +3,18 @@
 // never feed itself. Input and prompt records only update its stored texts.
 #pragma once
 
-#include <atomic>
 #include <string>
 
-#include "core/log/log_appender.h"
+#include "core/log/leveled_appender.h"
 
-class DebugAppender : public ILogAppender {
+class DebugAppender : public LeveledAppender {
  public:
-  DebugAppender() = default;
+  DebugAppender() : LeveledAppender(LogMessageType::MSG_INFO) {}
 
   void Write(LogInfo info) override;
-  LogMessageType Level() const override { return level.load(); }
-  void Level(LogMessageType value) override { level.store(value); }
+  using LeveledAppender::Level;
 
   static std::string Prompt();
   static std::string Input();
 
- private:
-  std::atomic<LogMessageType> level{LogMessageType::MSG_INFO};
 };

@@ -3,18 +3,14 @@
 // Drained by the writer that finds it idle.
 #pragma once
 
-#include <atomic>
 
-#include "core/log/log_appender.h"
+#include "core/log/leveled_appender.h"
 
-class EngineLogAppender : public ILogAppender {
+class EngineLogAppender : public LeveledAppender {
  public:
-  EngineLogAppender() = default;
+  EngineLogAppender() : LeveledAppender(LogMessageType::MSG_INFO) {}
 
   void Write(LogInfo info) override;
-  LogMessageType Level() const override { return level.load(); }
-  void Level(LogMessageType value) override { level.store(value); }
+  using LeveledAppender::Level;
 
- private:
-  std::atomic<LogMessageType> level{LogMessageType::MSG_INFO};
 };

@@ -48,7 +48,7 @@ std::shared_ptr<FileAppender> FileAppender::GetAppender(const std::string& fileN
 }
 
 void FileAppender::Level(LogMessageType value) {
-  level.store(value == LogMessageType::MSG_NONE ? LogMessageType::MSG_DOS_PROMPT : value);
+  LeveledAppender::Level(value == LogMessageType::MSG_NONE ? LogMessageType::MSG_DOS_PROMPT : value);
 }
 
 void FileAppender::Write(LogInfo info) {

@@ -4,15 +4,14 @@
 // through GetAppender only, so there is one sink per path for the process.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "core/log/log_appender.h"
+#include "core/log/leveled_appender.h"
 #include "core/log/log_queue.h"
 
-class FileAppender : public ILogAppender {
+class FileAppender : public LeveledAppender {
  public:
   // The sink of `fileName` (a full path), made with its folder on first use;
   // null when the path has no folder part or the folder cannot be made. The
@@ -20,16 +19,15 @@ class FileAppender : public ILogAppender {
   static std::shared_ptr<FileAppender> GetAppender(const std::string& fileName);
 
   void Write(LogInfo info) override;
-  LogMessageType Level() const override { return level.load(); }
+  using LeveledAppender::Level;
   // MSG_NONE switches a file sink off (it never writes above MSG_FATALERROR).
   void Level(LogMessageType value) override;
   const std::string& FileName() const { return fileName; }
 
  private:
-  FileAppender() = default;
+  FileAppender() : LeveledAppender(LogMessageType::MSG_NOTICE) {}
   void WriteBatch(const std::vector<LogInfo>& batch);
 
-  std::atomic<LogMessageType> level{LogMessageType::MSG_NOTICE};
   std::string fileName;
   LogQueue logFileInfoQueue;
 };

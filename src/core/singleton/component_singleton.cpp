@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/console/console.h"
+
 namespace Nox::detail {
 
 std::string TypeFullName(const std::type_info& type) {
@@ -29,6 +31,19 @@ std::string TypeShortName(const std::type_info& type) {
   std::string full = TypeFullName(type);
   const size_t dot = full.rfind('.');
   return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+engine::SceneObject* CreateHolder(const std::type_info& type) {
+  std::string name = "_";
+  name += TypeShortName(type);
+  return engine::SceneObject::Create(std::move(name));
+}
+
+void ReportNoInstance(const std::type_info& type) {
+  std::string message = "Failed to create instance of ";
+  message += TypeFullName(type);
+  message += ".";
+  engine::Console::Error(message);
 }
 
 }  // namespace Nox::detail

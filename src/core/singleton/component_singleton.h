@@ -7,7 +7,6 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/console/console.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/scene_object.h"
 
@@ -17,6 +16,10 @@ namespace detail {
 // T's name as written in code, with and without its namespaces.
 std::string TypeFullName(const std::type_info& type);
 std::string TypeShortName(const std::type_info& type);
+// A new scene object named "_" + the type's short name.
+engine::SceneObject* CreateHolder(const std::type_info& type);
+// Logs that no instance of the type could be made.
+void ReportNoInstance(const std::type_info& type);
 }  // namespace detail
 
 template <class T>
@@ -24,16 +27,13 @@ class ComponentSingleton : public engine::Behaviour {
  public:
   static T* Instance() {
     if (!instance_) instance_ = FindLive();
-    if (!instance_) {
-      engine::SceneObject* object = engine::SceneObject::Create("_" + detail::TypeShortName(typeid(T)));
-      object->AddComponent<T>();
-    }
-    if (!instance_) engine::Console::Error("Failed to create instance of " + detail::TypeFullName(typeid(T)) + ".");
+    if (!instance_) detail::CreateHolder(typeid(T))->template AddComponent<T>();
+    if (!instance_) detail::ReportNoInstance(typeid(T));
     return instance_.Get();
   }
 
   static T* CreateInstance() {
-    if (T* instance = Instance()) instance->OnCreate();
+    if (ComponentSingleton* instance = Instance()) instance->OnCreate();
     return instance_.Get();
   }
 

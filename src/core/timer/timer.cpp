@@ -18,7 +18,6 @@ void Warn(const std::string& text) { engine::Console::Warning(kPrefix + text); }
 
 }  // namespace
 
-NOX_COMPONENT(Timer, "Timer", engine::Behaviour);
 
 void TimerEvent::Retire() {
   Id = 0;
@@ -228,3 +227,7 @@ void Timer::ReaseGlobalTime() {
 }
 
 void Timer::OnDestroy() { Clear(); }
+
+void Timer::RegisterType() {
+  NOX_COMPONENT(Timer, "Timer", engine::Behaviour);
+}

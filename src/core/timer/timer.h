@@ -22,6 +22,8 @@ class SceneObject;
 
 class Timer : public engine::Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   using Callback = TimerEvent::Callback;
 
   static constexpr const char* kGlobalObjectName = "global_timer_object";

@@ -189,6 +189,16 @@ bool Start(const char* what, Routine routine, engine::RoutineRef* ref = nullptr)
   return true;
 }
 
+// Null after a success, the error text after any failure.
+OptText BlockingDownload(const std::string& url, const std::string& dstName, bool file_rule) {
+  OptText result = std::string();
+  std::string failure;
+  Routine routine = DownloadRoutine(url, dstName, [&](const OptText& error) { result = error; }, nullptr,
+                                    WebRequestUtility::kDefaultTimeout, file_rule, BlockingDriver(), &failure);
+  StepToEnd(routine);
+  return failure.empty() ? result : OptText(failure);
+}
+
 std::string TextOf(const OptBytes& body) { return body ? engine::Utf8FromBytes(*body) : std::string(); }
 
 }  // namespace
@@ -254,21 +264,11 @@ std::pair<OptText, OptBytes> WebRequestUtility::GetBytes(const std::string& url)
 }
 
 WebRequestUtility::OptText WebRequestUtility::DownloadSync(const std::string& url, const std::string& dstName) {
-  OptText result = std::string();
-  std::string failure;
-  Routine routine = DownloadRoutine(url, dstName, [&](const OptText& error) { result = error; }, nullptr,
-                                    kDefaultTimeout, true, BlockingDriver(), &failure);
-  StepToEnd(routine);
-  return failure.empty() ? result : OptText(failure);
+  return BlockingDownload(url, dstName, true);
 }
 
 WebRequestUtility::OptText WebRequestUtility::DownloadFile(const std::string& url, const std::string& dstName) {
-  OptText result = std::string();
-  std::string failure;
-  Routine routine = DownloadRoutine(url, dstName, [&](const OptText& error) { result = error; }, nullptr,
-                                    kDefaultTimeout, false, BlockingDriver(), &failure);
-  StepToEnd(routine);
-  return failure.empty() ? result : OptText(failure);
+  return BlockingDownload(url, dstName, false);
 }
 
 void WebRequestUtility::Get(const std::string& url, TextCallback callback) {

@@ -2,4 +2,6 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(engine::AudioListener, "Audio.AudioListener", engine::Behaviour);
+void engine::AudioListener::RegisterType() {
+  NOX_COMPONENT(engine::AudioListener, "Audio.AudioListener", engine::Behaviour);
+}

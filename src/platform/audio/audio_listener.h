@@ -6,6 +6,10 @@
 
 namespace engine {
 
-class AudioListener : public Behaviour {};
+class AudioListener : public Behaviour {
+ public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
+};
 
 }  // namespace engine

@@ -77,6 +77,9 @@ class LuaEnv : public Object {
   // the state closes once that call has returned to native code.
   void Dispose();
   bool IsDisposed() const { return state_->Open() == nullptr; }
+  // The state itself is gone; after a Dispose from inside a call, only once
+  // that call has returned.
+  bool IsClosed() const { return state_->L == nullptr; }
   // The raw state for what the binding does not cover; null once disposed.
   lua_State* state() const { return state_->Open(); }
   // The environment of a state made by LuaEnv (coroutines included); null

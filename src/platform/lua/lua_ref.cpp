@@ -6,12 +6,17 @@
 
 namespace engine::lua {
 
+std::atomic<long> LuaRef::live_{0};
+
+long LuaRef::LiveCount() { return live_.load(std::memory_order_relaxed); }
+
 LuaRef::LuaRef(lua_State* L, int index) {
   if (lua_isnoneornil(L, index)) return;
   detail::EnvState* state = detail::EnvState::From(L);
   env_ = state->shared_from_this();
   lua_pushvalue(L, index);
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  Took();
 }
 
 LuaRef::LuaRef(const LuaRef& other) : env_(other.env_), warned_(other.warned_) {
@@ -19,6 +24,7 @@ LuaRef::LuaRef(const LuaRef& other) : env_(other.env_), warned_(other.warned_) {
   if (other.IsNull() || !L) return;
   lua_rawgeti(L, LUA_REGISTRYINDEX, other.ref_);
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  Took();
 }
 
 LuaRef::LuaRef(LuaRef&& other) noexcept
@@ -45,7 +51,10 @@ LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
 LuaRef::~LuaRef() { Reset(); }
 
 void LuaRef::Reset() {
-  if (env_ && ref_ != LUA_NOREF) env_->Release(ref_);
+  if (ref_ != LUA_NOREF) {
+    live_.fetch_sub(1, std::memory_order_relaxed);
+    if (env_) env_->Release(ref_);
+  }
   ref_ = LUA_NOREF;
   env_.reset();
 }

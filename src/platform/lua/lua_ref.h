@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -54,9 +55,16 @@ class LuaRef {
   // the reference is null or its environment has closed.
   lua_State* State() const;
 
+  // References that hold a registry slot right now, in every environment
+  // (finds native holders that outlive what they hold).
+  static long LiveCount();
+
  protected:
+  void Took() { live_.fetch_add(1, std::memory_order_relaxed); }
+
   std::shared_ptr<detail::EnvState> env_;
   int ref_ = LUA_NOREF;
+  static std::atomic<long> live_;
   mutable bool warned_ = false;
 };
 

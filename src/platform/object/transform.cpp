@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/math/json_glm.h"
 #include "platform/math/rotation.h"
+#include "platform/object/engine_message.h"
 #include "platform/object/scene_object.h"
 #include "platform/object/world.h"
 
@@ -105,6 +106,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::quat world_rotation = rotation();
   const glm::vec3 world_scale = lossyScale();
   Scene* scene = me->scene();
+  Transform* old_parent = parent_;
 
   World& world = World::Get();
   world.Unlink(this);
@@ -119,6 +121,10 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
                     SafeDivide(world_scale.z, parent_scale.z)};
   }
   world.RefreshActive(me);
+  SendEngineMessage(*me, messages::kOnTransformParentChanged);
+  for (Transform* changed : {old_parent, parent}) {
+    if (changed && changed->sceneObject()) SendEngineMessage(*changed->sceneObject(), messages::kOnTransformChildrenChanged);
+  }
   return true;
 }
 

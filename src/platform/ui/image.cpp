@@ -3,4 +3,6 @@
 #include "platform/math/json_glm.h"
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(engine::Image, "UI.Image", engine::Behaviour).Field("color", &engine::Image::color);
+void engine::Image::RegisterType() {
+  NOX_COMPONENT(engine::Image, "UI.Image", engine::Behaviour).Field("color", &engine::Image::color);
+}

@@ -10,6 +10,8 @@ namespace engine {
 
 class Image : public Behaviour {
  public:
+  // Makes the type known by name (templates, scenes); start-up calls it.
+  static void RegisterType();
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

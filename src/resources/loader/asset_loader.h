@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/assets/asset.h"
@@ -64,6 +65,11 @@ class AssetLoader {
 
   virtual void UnloadAssetBundle(const std::string& bundlePath) = 0;
 
+  // The game environment's module search: the chunk of a dotted module name,
+  // or none; the name left behind is the one the chunk is compiled under.
+  virtual std::optional<std::string> LoadLua(std::string& fileName) = 0;
+  virtual bool IsLuaFileExist(std::string& fileName) = 0;
+
  protected:
   virtual bool CheckAssetExist(const AssetEntity* entity) { return entity != nullptr; }
   virtual std::shared_ptr<engine::Asset> LoadClassify(const AssetEntity& entity, const engine::AssetType& type) = 0;
@@ -84,6 +90,10 @@ class AssetLoader {
 class AssetLoader_Runtime : public AssetLoader {
  public:
   void UnloadAssetBundle(const std::string& bundlePath) override;
+  std::optional<std::string> LoadLua(std::string& fileName) override;
+  bool IsLuaFileExist(std::string& fileName) override;
+  std::optional<std::string> LoadLuaFromCache(const std::string& fileName);
+  std::optional<std::string> LoadLuaFromFile(const std::string& fileName);
 
  protected:
   std::shared_ptr<engine::Asset> LoadClassify(const AssetEntity& entity, const engine::AssetType& type) override;
@@ -94,6 +104,8 @@ class AssetLoader_Runtime : public AssetLoader {
 class AssetLoader_Editor : public AssetLoader {
  public:
   void UnloadAssetBundle(const std::string&) override {}
+  std::optional<std::string> LoadLua(std::string& fileName) override;
+  bool IsLuaFileExist(std::string& fileName) override;
 
  protected:
   std::shared_ptr<engine::Asset> LoadClassify(const AssetEntity&, const engine::AssetType&) override { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/assets/asset.h"
@@ -27,6 +28,8 @@ class AssetLoader_Lite {
   // Loads the scene (replacing the open ones) and calls back 0.001 s later on the frame timer.
   virtual void LoadScene(const std::string& sceneName, SceneCallback callback) = 0;
   virtual void UnloadAssetBundle(const std::string& bundlePath) = 0;
+  // The launcher environment's module search (as the game side's).
+  virtual std::optional<std::string> LoadLua(std::string& fileName) = 0;
 
  protected:
   virtual std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string& path, const engine::AssetType& type) = 0;
@@ -42,6 +45,9 @@ class AssetLoader_Runtime_Lite : public AssetLoader_Lite {
   // loaded and nobody is called back (logged).
   void LoadScene(const std::string& sceneName, SceneCallback callback) override;
   void UnloadAssetBundle(const std::string& bundlePath) override;
+  std::optional<std::string> LoadLua(std::string& fileName) override;
+  std::optional<std::string> LoadLuaFromCache(const std::string& fileName);
+  std::optional<std::string> LoadLuaFromFile(const std::string& fileName);
 
   // The path before its last ".", lower-cased, + ".bundle"; "" for a path without ".".
   static std::string DeriveBundleName(const std::string& path);
@@ -57,6 +63,7 @@ class AssetLoader_Editor_Lite : public AssetLoader_Lite {
   // Loads nothing; only calls back.
   void LoadScene(const std::string&, SceneCallback callback) override { CallBackShortly(std::move(callback)); }
   void UnloadAssetBundle(const std::string&) override {}
+  std::optional<std::string> LoadLua(std::string& fileName) override;
 
  protected:
   std::shared_ptr<engine::Asset> LoadClassifyPath(const std::string&, const engine::AssetType&) override {

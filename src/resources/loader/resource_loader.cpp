@@ -172,6 +172,14 @@ void ResourceLoader::SetBundleUnloadFalse(const std::string& assetName) {
     AssetManager::AssetBundleLoader::Instance()->SetBundleUnloadFalse(name);
 }
 
+std::optional<std::string> ResourceLoader::LoadLua(std::string& fileName) {
+  return S().Loader ? S().Loader->LoadLua(fileName) : std::nullopt;
+}
+
+bool ResourceLoader::IsLuaFileExist(std::string& fileName) {
+  return S().Loader && S().Loader->IsLuaFileExist(fileName);
+}
+
 std::optional<engine::Bytes> ResourceLoader::getLocAsset(const std::string& assetPath) {
   // The path is "/" + a path below both source folders.
   const std::string_view below = assetPath.starts_with('/') ? std::string_view(assetPath).substr(1) : assetPath;

@@ -86,6 +86,10 @@ class ResourceLoader {
   static AssetManager::AssetBundleMapPtr GenerateAssetBundleMapInfo() { return nullptr; }
   static AssetManager::AssetBundleDependencePtr GenerateAssetBundleDependenceInfo() { return nullptr; }
 
+  // The game environment's module loader (the strategy's search); none
+  // without a strategy. The name left behind is the chunk's name.
+  static std::optional<std::string> LoadLua(std::string& fileName);
+  static bool IsLuaFileExist(std::string& fileName);
   // --- scene switching (scene/resource_loader_scene.cpp) ---
   // Through the built-in empty scene, whose loading-screen module starts the real load.
   static void LoadSceneAsync(const std::string& sceneName, PathList preload, SceneCallback callback);

@@ -1,35 +1,27 @@
 #include "platform/lua/modules/md5_module.h"
 
-#include <openssl/evp.h>
+#include <string_view>
+
+#include "platform/codec/digest.h"
 
 namespace engine::lua::modules {
 namespace {
 
-// False only when OpenSSL fails, which leaves nothing to answer.
-bool Digest(lua_State* L, unsigned char (&out)[EVP_MAX_MD_SIZE]) {
+Bytes Md5Of(lua_State* L) {
   size_t length = 0;
   const char* data = luaL_checklstring(L, 1, &length);
-  unsigned int size = 0;
-  return EVP_Digest(data, length, out, &size, EVP_md5(), nullptr) == 1 && size == 16;
+  return Digest::Of(DigestKind::Md5, AsBytes(std::string_view(data, length)));
 }
 
 int Sum(lua_State* L) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  if (!Digest(L, digest)) return luaL_error(L, "md5: the digest failed");
-  lua_pushlstring(L, reinterpret_cast<const char*>(digest), 16);
+  const Bytes digest = Md5Of(L);
+  lua_pushlstring(L, reinterpret_cast<const char*>(digest.data()), digest.size());
   return 1;
 }
 
 int SumHexa(lua_State* L) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  if (!Digest(L, digest)) return luaL_error(L, "md5: the digest failed");
-  static const char kHex[] = "0123456789abcdef";
-  char text[32];
-  for (int i = 0; i < 16; ++i) {
-    text[2 * i] = kHex[digest[i] >> 4];
-    text[2 * i + 1] = kHex[digest[i] & 0xf];
-  }
-  lua_pushlstring(L, text, sizeof text);
+  const std::string text = HexLower(Md5Of(L));
+  lua_pushlstring(L, text.data(), text.size());
   return 1;
 }
 

@@ -1,0 +1,2 @@
+#include "core/util/util_bindings.h"
+void BindUtilStatics() {}

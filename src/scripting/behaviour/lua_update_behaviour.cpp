@@ -1,0 +1,12 @@
+#include "scripting/behaviour/lua_update_behaviour.h"
+
+#include "platform/object/component_registry.h"
+
+void LuaUpdateBehaviour::RegisterType() {
+  NOX_COMPONENT(LuaUpdateBehaviour, "LuaUpdateBehaviour", engine::Behaviour)
+      .Field("updateInterval", &LuaUpdateBehaviour::updateInterval)
+      .Field("lateUpdateInterval", &LuaUpdateBehaviour::lateUpdateInterval);
+}
+
+void LuaUpdateBehaviour::Update() { callbacks_.Forward(lua_slot::kOnlyUpdate, this); }
+void LuaUpdateBehaviour::LateUpdate() { callbacks_.Forward(lua_slot::kOnlyLateUpdate, this); }
