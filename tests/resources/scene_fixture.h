@@ -30,6 +30,11 @@ class SceneFixture : public LoaderFixture {
     EnvHelper::MainBehaviour = hub_->AddComponent<engine::Behaviour>();
   }
   void TearDown() override {
+    // A switch left waiting by a test would keep its flag for the next one.
+    if (ResourceLoader::LoadingSceneState()) {
+      ResourceLoader::LoadSceneAsyncFromLoading(nullptr);
+      RunUntilLoaded(5);
+    }
     EnvHelper::MainBehaviour = nullptr;
     engine::Engine::Reset();
     engine::SceneManager::Reset();
