@@ -13,10 +13,8 @@ using engine::SceneObject;
 
 class ExtendLuaTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    BindUtilClasses();
-  }
+  // The classes are bound before the environment is made, which installs them.
+  const bool bound_ = (BindUtilClasses(), true);
   engine::lua::LuaEnv env;
 };
 

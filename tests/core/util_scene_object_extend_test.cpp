@@ -200,6 +200,7 @@ TEST_F(EngineExtensionTest, InSceneOnlyForObjectsOfANamedScene) {
 }
 
 TEST_F(EngineExtensionTest, GetOrAddComponentByType) {
+  Timer::RegisterType();
   SceneObject* go = Make("go");
   const engine::ComponentType* type = engine::ComponentRegistry::Of<Timer>();
   ASSERT_NE(type, nullptr);
