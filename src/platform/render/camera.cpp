@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/object/scene_object.h"
-#include "platform/screen/screen.h"
+#include "platform/ui/screen.h"
 
 namespace engine {
 
