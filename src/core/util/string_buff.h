@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "core/singleton/nox_single.h"
-#include "platform/object/object.h"
 
 namespace Nox {
 
-class StringBuff : public engine::Object, public Single<StringBuff> {
+class StringBuff : public Single<StringBuff> {
  public:
   void Clear() { _sb.clear(); }
   void Add(std::string_view add) { _sb.append(add); }

@@ -48,6 +48,18 @@ std::optional<std::string> NullStays(const std::optional<std::string>& s) {
   return s ? std::optional<std::string>(Fn(*s)) : std::nullopt;
 }
 
+// What the scripts hold as the buffer's instance. The singleton itself is no
+// engine object: it may outlive the object table at exit. This stand-in is
+// made on first use, after the table, so it is ended before it.
+class ScriptStringBuff : public engine::Object {
+ public:
+  static ScriptStringBuff* Get() {
+    static ScriptStringBuff instance;
+    return &instance;
+  }
+  static Nox::StringBuff& Buffer() { return *Nox::StringBuff::Instance(); }
+};
+
 int32_t ToInt32(std::string_view s) { return StringUtils::ToInt32(s); }
 int32_t ToInt32Base(std::string_view s, int fromBase) { return StringUtils::ToInt32(s, fromBase); }
 
@@ -67,14 +79,15 @@ void BindStringClasses() {
       .Static("Concat",
               [](std::string_view a, std::string_view b, std::string_view c) { return QString::Concat(a, b, c); });
 
-  Bind<Nox::StringBuff>("Nox.StringBuff")
+  using B = ScriptStringBuff;
+  Bind<B>("Nox.StringBuff")
       .Base<engine::Object>()
-      .StaticProperty("Instance", [] { return Nox::StringBuff::Instance().get(); })
-      .Method("Clear", &Nox::StringBuff::Clear)
-      .Method("Add", &Nox::StringBuff::Add)
-      .Method("AddNewLine", &Nox::StringBuff::AddNewLine)
-      .Method("Inert", &Nox::StringBuff::Inert)
-      .Method("ToString", [](Nox::StringBuff& b) { return b.ToString(); });
+      .StaticProperty("Instance", &B::Get)
+      .Method("Clear", [](B&) { B::Buffer().Clear(); })
+      .Method("Add", [](B&, std::string_view add) { B::Buffer().Add(add); })
+      .Method("AddNewLine", [](B&, std::string_view add) { B::Buffer().AddNewLine(add); })
+      .Method("Inert", [](B&, int index, std::string_view s) { B::Buffer().Inert(index, s); })
+      .Method("ToString", [](B&) { return B::Buffer().ToString(); });
 
   Bind<StringUtils::RichTextStyle>("Nox.StringUtils.RichTextStyle")
       .Base<engine::Object>()
