@@ -2,7 +2,11 @@
 // (red, green, blue, alpha in 0..1) is what fades and tints read and write.
 #pragma once
 
+#include <memory>
+
 #include <glm/vec4.hpp>
+
+#include "platform/assets/asset.h"
 
 #include "platform/object/behaviour.h"
 
@@ -11,6 +15,8 @@ namespace engine {
 class Image : public Behaviour {
  public:
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  // None: the image draws with its default material.
+  std::shared_ptr<const Asset> material;
 };
 
 }  // namespace engine
