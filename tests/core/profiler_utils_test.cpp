@@ -83,9 +83,12 @@ TEST_F(ProfilerUtilsTest, WatchMeasuresTimeAndHeapGrowthAndWritesItsFile) {
 
 TEST_F(ProfilerUtilsTest, RestartReportsTheWholeHeapAndUnlabelledLinesUseTheKey) {
   ProfilerUtils::BeginRestart("k");
+  const double before = static_cast<double>(engine::Heap::TotalBytes()) / 1024.0;
   const Nox::UWatchResult result = ProfilerUtils::EndWatch("k", "", true);
-  const double wholeKb = static_cast<double>(engine::Heap::TotalBytes()) / 1024.0;
-  EXPECT_NEAR(result.costMemory, wholeKb, wholeKb * 0.05);
+  const double after = static_cast<double>(engine::Heap::TotalBytes()) / 1024.0;
+  // The whole heap at the end (writing the line may grow it afterwards).
+  EXPECT_GE(result.costMemory, before - 16.0);
+  EXPECT_LE(result.costMemory, after + 16.0);
   const auto lines = LogLines("k.log");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("[Watcher] k, CostTime: "), std::string::npos) << lines[0];
