@@ -13,10 +13,8 @@ using engine::SceneObject;
 
 class ExtendLuaTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    BindUtilClasses();
-  }
+  // Before the fixture (and its environment) is made.
+  static void SetUpTestSuite() { BindUtilClasses(); }
   engine::lua::LuaEnv env;
 };
 

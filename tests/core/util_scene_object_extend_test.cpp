@@ -176,7 +176,13 @@ TEST_F(SceneObjectExtendTest, IsNullOnNullAndDestroyed) {
   EXPECT_TRUE(SceneObjectExtend::IsNull(nullptr));
 }
 
-class EngineExtensionTest : public testing_support::EngineTest {};
+class EngineExtensionTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Timer::RegisterType();  // the component the by-type lookups use
+  }
+};
 
 TEST_F(EngineExtensionTest, SetLayerRecursivelyReachesInactiveDescendants) {
   SceneObject* root = Make("root");
