@@ -13,8 +13,8 @@ using engine::SceneObject;
 
 class ExtendLuaTest : public testing_support::EngineTest {
  protected:
-  // The classes are bound before the environment is made, which installs them.
-  const bool bound_ = (BindUtilClasses(), true);
+  // Before the fixture (and its environment) is made.
+  static void SetUpTestSuite() { BindUtilClasses(); }
   engine::lua::LuaEnv env;
 };
 

@@ -176,7 +176,13 @@ TEST_F(SceneObjectExtendTest, IsNullOnNullAndDestroyed) {
   EXPECT_TRUE(SceneObjectExtend::IsNull(nullptr));
 }
 
-class EngineExtensionTest : public testing_support::EngineTest {};
+class EngineExtensionTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Timer::RegisterType();  // the component the by-type lookups use
+  }
+};
 
 TEST_F(EngineExtensionTest, SetLayerRecursivelyReachesInactiveDescendants) {
   SceneObject* root = Make("root");
@@ -200,7 +206,6 @@ TEST_F(EngineExtensionTest, InSceneOnlyForObjectsOfANamedScene) {
 }
 
 TEST_F(EngineExtensionTest, GetOrAddComponentByType) {
-  Timer::RegisterType();
   SceneObject* go = Make("go");
   const engine::ComponentType* type = engine::ComponentRegistry::Of<Timer>();
   ASSERT_NE(type, nullptr);

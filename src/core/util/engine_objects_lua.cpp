@@ -5,6 +5,7 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/object/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -17,4 +18,5 @@ void BindEngineObjectClasses() {
   Bind<engine::RectTransform>("engine.RectTransform").Base<engine::Component>();
   Bind<engine::Camera>("engine.Camera").Base<engine::Behaviour>();
   Bind<engine::RawImage>("engine.RawImage").Base<engine::Behaviour>();
+  Bind<engine::Image>("engine.Image").Base<engine::Behaviour>();
 }

@@ -16,7 +16,9 @@ struct Pooled {
 };
 
 std::vector<Pooled>& Pool() {
-  static std::vector<Pooled> pool;
+  // The pool's targets are engine objects: asking the object table first
+  // makes it outlive the pool at exit.
+  static std::vector<Pooled> pool = (static_cast<void>(LiveObjectCount()), std::vector<Pooled>{});
   return pool;
 }
 

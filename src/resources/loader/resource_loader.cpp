@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/config/env_helper.h"
+#include "core/log/log_helper.h"
 
 #include "platform/app/safe_relative_path.h"
 #include "platform/assets/asset_instance.h"
@@ -117,7 +118,7 @@ engine::Object* ResourceLoader::LoadObj(const std::string& assetName, bool insta
   std::shared_ptr<engine::Asset> asset =
       S().Loader ? S().Loader->LoadAsset(assetName, engine::Asset::StaticType()) : nullptr;
   if (!asset) {
-    engine::Console::Error("load obj null :" + assetName);
+    LogHelper::LogError("load obj null :" + assetName);
     return nullptr;
   }
   return instantiate ? engine::InstantiateAsset(*asset) : asset.get();

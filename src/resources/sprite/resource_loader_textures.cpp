@@ -2,6 +2,7 @@
 // shared shader bundle's variant collections.
 #include <filesystem>
 
+#include "core/log/log_helper.h"
 #include "platform/assets/shader_variant_collection.h"
 #include "platform/console/console.h"
 #include "platform/engine/time.h"
@@ -26,7 +27,7 @@ std::unique_ptr<engine::Texture2D> ResourceLoader::LoadTextureFromFile(const std
   auto texture = std::make_unique<engine::Texture2D>(0, 0);
   const auto bytes = nox::ReadWholeFile(path);
   if (!bytes || !texture->LoadImage(*bytes, path)) {
-    engine::Console::Error("LoadTextureFromFile LoadImage false");
+    LogHelper::LogError("LoadTextureFromFile LoadImage false");
     return nullptr;
   }
   texture->set_name(std::filesystem::path(path).stem().string());

@@ -52,6 +52,8 @@ void LuaEnvUtil::Init() {
     s.scriptEnv.SetMetatable(meta);
   }
   s.env->AddLoader(&ResourceLoader::LoadLua);
+  // The scene switch runs the loading-screen module in whichever game environment is current.
+  ResourceLoader::SetGameLuaEnvProvider(&LuaEnvUtil::LuaEnv);
   s.customFunc.clear();
 }
 
