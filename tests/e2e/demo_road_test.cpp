@@ -84,12 +84,16 @@ TEST(DemoRoad, StartsInOrderCallsTheGameEveryFrameAndQuitsCleanly) {
 
   ExpectEveryFrame(Frames(run, 0, run.lines.size()), 120, run);
 
-  // The quit ends the run well before the frame limit: the behaviours hear
-  // the app quit, then end while the game's environment is still open.
+  // The quit ends the run well before the frame limit. Shutdown: the
+  // behaviours hear the app quit and end, the hub runs the game's destroy
+  // hook, and only then do the launcher's teardown close the environments:
+  // nothing is left to call into a closed one.
+  const std::size_t quit = run.Find("game: quit after 120 frames");
   ExpectInOrder(run, {"game: OnLuaUpdate frame 120 ", "game: quit after 120 frames", "game: fish 1 hears the app quit",
-                      "game: fish 1 leaves after 120 updates"});
+                      "game: fish 1 leaves after 120 updates", "game: destroy hook after 120 frames"});
   EXPECT_EQ(run.Find("game: OnLuaUpdate frame 121 "), ClientRun::npos);
-  EXPECT_EQ(run.lines.back().find("game: fish 1 leaves"), 0u) << run.Text();
+  EXPECT_EQ(run.lines.back(), "game: destroy hook after 120 frames") << run.Text();
+  EXPECT_EQ(run.Find("[Warning]", quit), ClientRun::npos) << run.Text();
 }
 
 TEST(DemoRoad, RestartAndSwitchOfGameAskedByTheGameScript) {
@@ -134,7 +138,7 @@ TEST(DemoRoad, RunsToTheFrameLimitWithoutALaunchText) {
   EXPECT_EQ(run.status, 0) << run.Text();
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   ExpectInOrder(run, LuaStart("46 (fishing)"));
-  ExpectInOrder(run, {"game: fish 1 hears the app quit", "game: fish 1 leaves after"});
+  ExpectInOrder(run, {"game: fish 1 hears the app quit", "game: fish 1 leaves after", "game: destroy hook after"});
 }
 
 }  // namespace

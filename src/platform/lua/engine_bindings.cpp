@@ -5,7 +5,7 @@ namespace engine::lua {
 void BindEngineClasses() {
   static const bool bound = [] {
     BindConsoleClasses();
-    BindEngineLoopClasses();
+    BindTimeClass();
     BindObjectClasses();
     BindTextAssetClass();
     return true;

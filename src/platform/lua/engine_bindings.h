@@ -1,7 +1,7 @@
-// The engine's own classes as the game's scripts see them: the console, time
-// and the quit request, objects, scene objects, components and transforms,
-// text assets. Registered once per process, before the first environment is made
-// (nox-client does it at start).
+// The engine's own classes as the game's scripts see them: the console, time,
+// objects, scene objects, components, transforms and text assets. Registered
+// once per process, before the first environment is made (nox-client does it
+// at start).
 #pragma once
 
 namespace engine::lua {
@@ -10,7 +10,7 @@ void BindEngineClasses();
 
 // Per-file registrations, called by BindEngineClasses.
 void BindConsoleClasses();
-void BindEngineLoopClasses();
+void BindTimeClass();
 void BindObjectClasses();
 void BindTextAssetClass();
 

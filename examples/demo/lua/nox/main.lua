@@ -27,6 +27,10 @@ end
 
 function main()
   Log("main of game %d (%s)", EnvHelper.GetGameId(), EnvHelper.GetGameName())
+  -- Run by the hub at shutdown, before the game's environment closes.
+  ApplicationHelper.AddLuaDestroyFunc("demo", function()
+    Log("destroy hook after %d frames", frame)
+  end)
   if options.failInMain then error("main was asked to fail") end
   for i = 1, options.fish or 3 do Fish.Spawn(i) end
   Log("%d fish in the sea", options.fish or 3)
@@ -56,7 +60,7 @@ local function Requests()
   elseif options.quitAfterFrames and frame >= options.quitAfterFrames then
     -- The fish stay: the app's shutdown tells them it quits and then ends them.
     Log("quit after %d frames", frame)
-    engine.Engine.Quit()
+    ApplicationHelper.Quit()
   end
 end
 

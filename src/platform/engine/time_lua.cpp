@@ -1,12 +1,9 @@
-// engine.Engine and engine.Time: the frame loop's clock and the quit request.
-#include "platform/engine/engine.h"
+// engine.Time: the frame loop's clock as the scripts read it.
 #include "platform/engine/time.h"
 #include "platform/lua/engine_bindings.h"
 #include "platform/lua/lua_bind.h"
 
-void engine::lua::BindEngineLoopClasses() {
-  // Quit ends the loop after the frame that asked, then shuts the engine down.
-  Bind<Engine>("engine.Engine").Static("Quit", [] { Engine::Quit(); });
+void engine::lua::BindTimeClass() {
   Bind<Time>("engine.Time")
       .StaticProperty("time", [] { return Time::time(); })
       .StaticProperty("deltaTime", [] { return Time::deltaTime(); })
