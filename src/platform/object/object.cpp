@@ -29,18 +29,16 @@ struct SlotTable {
   std::size_t live = 0;
   int32_t next_id = 1;
 
-  ~SlotTable() {
-    for (auto& c : chunks) delete[] c.load();
-  }
-
   Slot& At(uint32_t index) {
     return chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
   }
 };
 
+// Never destroyed: objects that other statics own (singletons, caches) end
+// during exit, after a static table would already be gone.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* const table = new SlotTable;
+  return *table;
 }
 
 }  // namespace
