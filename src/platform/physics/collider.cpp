@@ -27,6 +27,8 @@ btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
   if (in_world_) PhysicsWorld::Get().Remove(this);
 }
@@ -36,9 +38,10 @@ void Collider::OnEnable() {
     body_ = std::make_unique<btCollisionObject>();
     body_->setUserPointer(this);
   }
+  // The world sizes a body from its shape as it takes it in.
+  Sync();
   PhysicsWorld::Get().Add(this);
   in_world_ = true;
-  Sync();
 }
 
 void Collider::OnDisable() {

@@ -30,6 +30,7 @@ enum class ColliderKind { Box, Sphere, Capsule };
 
 class Collider : public Behaviour {
  public:
+  Collider();
   ~Collider() override;
 
   virtual ColliderKind kind() const = 0;
