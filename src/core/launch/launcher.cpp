@@ -29,8 +29,8 @@
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
 #include "resources/loader/resource_loader_lite.h"
-#include "update/bundle_resource_download_man.h"
-#include "update/tz_downloader.h"
+#include "update/driver/bundle_resource_download_man.h"
+#include "update/download/tz_downloader.h"
 
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);
