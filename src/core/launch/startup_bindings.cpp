@@ -1,4 +1,5 @@
 #include "core/launch/startup_bindings.h"
+#include "update/driver/update_bindings.h"
 
 #include <cstdio>
 
@@ -8,6 +9,7 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindUpdateClasses();
     return true;
   }();
   (void)bound;
