@@ -4,6 +4,7 @@
 
 #include "platform/prefs/prefs.h"
 #include "support/console_capture.h"
+#include "support/run_command.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -235,6 +236,26 @@ TEST_F(UpdateDriverTest, ShutdownUnhooksTheDriverAndRemovesTheDownloads) {
   EXPECT_EQ(downloader_->OnDownloadStart.Count(), 0u);
   EXPECT_EQ(downloader_->OnDownloadFailure.Count(), 0u);
   EXPECT_EQ(driver()->AddDownload(src() + "/x.bin", base_url() + "none", "-1", true), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpdateDriverTest, AServerFolderMadeByNoxPackUpdatesTheDevice) {
+  WriteFile(server_dir() / "4.2/nox/x.bundle", std::string(5000, 'x'));
+  WriteFile(server_dir() / "4.2/updater/y.lua", "return 1");
+  const auto made = testing_support::RunCommand(std::string(NOX_BINARY_DIR) + "/tools/nox-pack manifest " +
+                                                testing_support::ShellQuote((server_dir() / "4.2").string()) + " 4.2");
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_NE(made.output.find("2 files, 5008 bytes"), std::string::npos) << made.output;
+  ASSERT_TRUE(Check("4.2"));
+  ASSERT_TRUE(Download().finished);
+  ASSERT_TRUE(CopyIntoPlace());
+  EXPECT_EQ(ReadFile(src() + "/updater/y.lua"), "return 1");
+  BundleResourceDownloadMan::Destroy();
+  ASSERT_TRUE(Check("4.2"));
+  EXPECT_FALSE(driver()->GetIsNeedUpdate());
 }
 
 }  // namespace
