@@ -1,7 +1,6 @@
 -- A view module: loaded once, each view gets its own instance from "new".
 local Counter = {}
 Counter.__index = Counter
-Counter.loads = (Counter.loads or 0) + 1
 loadsOfCounter = (loadsOfCounter or 0) + 1
 
 function Counter.new()
@@ -9,7 +8,7 @@ function Counter.new()
   return setmetatable({calls = {}}, Counter)
 end
 
-local function note(self, what) viewLog[#viewLog + 1] = what .. "@" .. tostring(self.label) end
+local function note(self, what) viewLog[#viewLog + 1] = what end
 
 function Counter:Awake() note(self, "Awake") end
 function Counter:OnEnable() note(self, "OnEnable") end
@@ -20,6 +19,4 @@ end
 function Counter:OnPause(paused) note(self, "OnPause:" .. tostring(paused)) end
 function Counter:OnDisable() note(self, "OnDisable") end
 function Counter:OnDestroy() note(self, "OnDestroy") end
-function Counter:label() return "method" end
-
 return Counter
