@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/game_config_info.h"
 #include "core/crypto/script_cache_archive.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -47,6 +48,9 @@ class LuaHostTest : public ::testing::Test {
     ResourceLoader_Lite::Destory();
     ResourceLoader::Destory();
     LuaCache::Clear();
+    // The game list (read for the catalogue's folder) is an engine object:
+    // it must not outlive the object table at exit.
+    GameConfigInfo::Destroy();
     ResourceLoaderConfig::Reset();
     engine::AppPlatform::SetPlatform(engine::RuntimePlatform::AndroidPlayer);
     engine::AppPaths::Reset();
