@@ -18,6 +18,7 @@
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "ui/canvas/ui_coordinate_convertor.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
 
   engine::MainThreadDispatcher::Initialize();
   RegisterStartupTypes();
+  Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   engine::Engine::Run(fps, frames);

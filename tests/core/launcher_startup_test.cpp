@@ -155,7 +155,10 @@ TEST_P(LauncherBadScriptTest, IsReportedAndStopsTheStageWithoutACrash) {
   }
   Boot({}, 10);
   EXPECT_EQ(console_.Count(LogType::Error, c.error), 1);
-  EXPECT_FALSE(engine::TweenEngine::initialized()) << "the steps after it do not run";
+  // The hub starts the tween engine at errors-only while the launcher wakes;
+  // the launcher's own start after the script would change the level in
+  // builds with assertions.
+  EXPECT_EQ(engine::TweenEngine::logLevel(), engine::TweenLogLevel::ErrorsOnly) << "the steps after it do not run";
   ASSERT_NE(Launcher::Instance(), nullptr) << "the launcher lives on";
   EXPECT_FALSE(Launcher::Instance()->IsInvoking("InitFinishedDelay"));
 }

@@ -4,67 +4,66 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/main_thread_dispatcher.h"
 #include "platform/java/java_messages.h"
+#include "platform/object/behaviour.h"
+#include "platform/object/scene_object.h"
 #include "support/console_capture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
 using engine::java::JavaMessages;
 
-class JavaMessagesTest : public ::testing::Test {
- protected:
-  void SetUp() override { JavaMessages::Reset(); }
-  void TearDown() override { JavaMessages::Reset(); }
+class Receiver : public engine::Behaviour, public engine::java::JavaMessageTarget {
+ public:
+  bool ReceiveJavaMessage(std::string_view method, const std::string& message) override {
+    if (method != "Listen") return false;
+    seen.push_back(message);
+    on_main = on_main && engine::MainThreadDispatcher::IsMainThread();
+    return true;
+  }
+  std::vector<std::string> seen;
+  bool on_main = true;
 };
 
-TEST_F(JavaMessagesTest, QueuedUntilTheFrameDeliversThemInOrder) {
-  std::vector<std::string> seen;
-  JavaMessages::SetReceiver([&](std::string_view object, std::string_view method, std::string_view text) {
-    seen.push_back(std::string(object) + "." + std::string(method) + "(" + std::string(text) + ")");
-    return true;
-  });
-  JavaMessages::Send("Application", "JavaCallNative", "a");
-  JavaMessages::Send("Application", "ReceiveKeyBack", "");
-  EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(JavaMessages::Deliver(), 2u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Application.JavaCallNative(a)", "Application.ReceiveKeyBack()"}));
-  EXPECT_EQ(JavaMessages::Deliver(), 0u);
+using JavaMessagesTest = testing_support::EngineTest;
+
+TEST_F(JavaMessagesTest, DeliveredOnTheFrameInTheOrderSent) {
+  auto* app = engine::SceneObject::Create("Application");
+  auto* r = app->AddComponent<Receiver>();
+  JavaMessages::Send("Application", "Listen", "a");
+  JavaMessages::Send("Application", "Listen", "b");
+  EXPECT_TRUE(r->seen.empty());
+  engine::Engine::Tick(0.016f);
+  EXPECT_EQ(r->seen, (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(JavaMessagesTest, MessagesToMissingTargetsAreLoggedAndDropped) {
+TEST_F(JavaMessagesTest, MissingObjectsAndMethodsAreLoggedAndDropped) {
+  auto* app = engine::SceneObject::Create("Application");
+  auto* r = app->AddComponent<Receiver>();
   testing_support::ConsoleCapture capture;
   JavaMessages::Send("Nobody", "Listen", "x");
-  EXPECT_EQ(JavaMessages::Deliver(), 0u);  // no receiver at all
-  JavaMessages::SetReceiver([](std::string_view object, std::string_view, std::string_view) {
-    return object == "Application";
-  });
-  JavaMessages::Send("Nobody", "Listen", "x");
-  JavaMessages::Send("Application", "Listen", "y");
-  EXPECT_EQ(JavaMessages::Deliver(), 1u);
-  EXPECT_EQ(capture.Count(engine::LogType::Warning, "Nobody.Listen"), 2);
+  JavaMessages::Send("Application", "Other", "y");
+  engine::Engine::Tick(0.016f);
+  EXPECT_TRUE(r->seen.empty());
+  EXPECT_EQ(capture.Count(engine::LogType::Warning, "no active object named 'Nobody'"), 1);
+  EXPECT_EQ(capture.Count(engine::LogType::Warning, "nothing on 'Application' receives it"), 1);
 }
 
-TEST_F(JavaMessagesTest, SendingFromJavaThreadsLosesNothingAndDeliversOnTheCaller) {
-  const auto main_id = std::this_thread::get_id();
-  int count = 0;
-  bool all_on_main = true;
-  JavaMessages::SetReceiver([&](std::string_view, std::string_view, std::string_view) {
-    ++count;
-    all_on_main = all_on_main && std::this_thread::get_id() == main_id;
-    return true;
-  });
+TEST_F(JavaMessagesTest, SendingFromJavaThreadsLosesNothingAndDeliversOnTheMainThread) {
+  engine::MainThreadDispatcher::Initialize();
+  auto* r = engine::SceneObject::Create("Application")->AddComponent<Receiver>();
   std::vector<std::thread> senders;
   for (int t = 0; t < 4; ++t)
     senders.emplace_back([] {
-      for (int i = 0; i < 250; ++i) JavaMessages::Send("Application", "JavaCallNative", std::to_string(i));
+      for (int i = 0; i < 250; ++i) JavaMessages::Send("Application", "Listen", std::to_string(i));
     });
-  std::size_t delivered = 0;
-  for (int spins = 0; spins < 100; ++spins) delivered += JavaMessages::Deliver();
   for (auto& t : senders) t.join();
-  delivered += JavaMessages::Deliver();
-  EXPECT_EQ(delivered, 1000u);
-  EXPECT_EQ(count, 1000);
-  EXPECT_TRUE(all_on_main);
+  engine::Engine::Tick(0.016f);
+  EXPECT_EQ(r->seen.size(), 1000u);
+  EXPECT_TRUE(r->on_main);
 }
 
 }  // namespace

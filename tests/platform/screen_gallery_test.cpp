@@ -6,7 +6,8 @@
 #include "platform/app/app_paths.h"
 #include "platform/assets/texture2d.h"
 #include "platform/gallery/phone_gallery.h"
-#include "platform/screen/screen.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/screen_capture.h"
 #include "support/console_capture.h"
 #include "support/temp_dir.h"
 

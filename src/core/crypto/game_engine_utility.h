@@ -8,6 +8,9 @@ namespace GameEngine {
 
 class Utility {
  public:
+  // Types by name (core/collections/utility_assembly.h).
+  class Assembly;
+
   static bool Compress(engine::MemoryStream* input, engine::MemoryStream* output);
   static bool Decompress(engine::MemoryStream* input, engine::MemoryStream* output);
 };

@@ -8,6 +8,7 @@
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/crypto/encrypt_config.h"
+#include "core/event/event_component.h"
 #include "core/launch/hot_update_launcher.h"
 #include "core/launch/hot_update_launcher_params.h"
 #include "core/launch/startup_bindings.h"
@@ -31,6 +32,8 @@
 #include "resources/loader/resource_loader_lite.h"
 #include "scripting/cache/lua_cache.h"
 #include "scripting/env/lua_env_util.h"
+#include "scripting/hub/analytics_exception_handler.h"
+#include "scripting/hub/application_helper.h"
 #include "update/bundle_resource_download_man.h"
 #include "update/tz_downloader.h"
 
@@ -74,6 +77,7 @@ void Launcher::Main(const engine::Template* applicationTemplate) {
   }
   engine::SceneObject::Create("TzDownloader")->AddComponent<TzDownloader>();
   engine::SceneObject::Create("Diagnostic")->AddComponent<Kesh::Engine::Diagnostics::LifecycleManager>();
+  GameEngine::EventComponent::CreateGameEngineObject();
 }
 
 void Launcher::Awake() {
@@ -103,9 +107,11 @@ void Launcher::Awake() {
   GameConfigInfo::Instance()->LoaderGameConfigFromRes(defaultGameInfo.Get());
   iGameId_ = GameConfigInfo::Instance()->GetDefaultID();
   CommandLine = Buildin::HotUpdateLauncher::CommandLine;
+  ThirdException::AnalyticsExceptionHandler::UnRegisterTaException();
 
   engine::SceneObject* self = sceneObject();
   analytics_ = self->GetOrAddComponent<engine::AnalyticsAgent>();
+  AppHelper = self->GetOrAddComponent<ApplicationHelper>();
   audioListener_ = self->GetOrAddComponent<engine::AudioListener>();
   automationAgent_ = self->GetOrAddComponent<engine::UiAutomationAgent>();
   ResourceLoaderConfig::EnabledABMode(EnabledABMode);
@@ -192,6 +198,17 @@ void Launcher::CheckFinished() {
 void Launcher::CheckFinishedStage() {
   ResourceLoader::Init();
   LuaEnvUtil::Init();
+  if (ApplicationHelper* hub = AppHelper.Get()) {
+    hub->Init(
+        [] {
+          LuaEnvUtil::Update();
+          ResourceLoader::Update();
+        },
+        [] {
+          ResourceLoader::Destory();
+          LuaEnvUtil::Clear();
+        });
+  }
   GameConfigInfo::Instance()->LoaderGameConfigFromAb();
   engine::lua::LuaEnv* game = LuaEnvUtil::LuaEnv();
   engine::lua::LuaTable table = MakeEnvTable(*game);
@@ -320,10 +337,15 @@ void Launcher::IosRelease() {
 void Launcher::OnDestroy() {
   // Only the first launcher owns the application; a refused second one leaves it alone.
   if (g_instance.Get() != this) return;
-  for (engine::Component* added : {static_cast<engine::Component*>(analytics_.Get()),
+  // The hub's steps first, while the scripts' environment is open: the
+  // scripts' destroy functions, tweens, device monitors, its destroy action.
+  if (ApplicationHelper* hub = AppHelper.Get()) hub->Shutdown();
+  for (engine::Component* added : {static_cast<engine::Component*>(AppHelper.Get()),
+                                   static_cast<engine::Component*>(analytics_.Get()),
                                    static_cast<engine::Component*>(audioListener_.Get())}) {
     if (added) Destroy(added);
   }
+  AppHelper = nullptr;
   analytics_ = nullptr;
   audioListener_ = nullptr;
   ResourceLoader_Lite::Destory();

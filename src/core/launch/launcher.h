@@ -30,6 +30,7 @@
 namespace engine {
 class SceneObject;
 }
+class ApplicationHelper;
 
 class Launcher : public engine::Behaviour {
  public:
@@ -92,6 +93,7 @@ class Launcher : public engine::Behaviour {
 
   float fDt_ = 0.0f;
   int32_t iGameId_ = 0;
+  engine::Handle<ApplicationHelper> AppHelper;
   engine::Handle<engine::AnalyticsAgent> analytics_;
   engine::Handle<engine::AudioListener> audioListener_;
   engine::Handle<engine::UiAutomationAgent> automationAgent_;

@@ -1,6 +1,10 @@
 #include "core/launch/startup_bindings.h"
+#include "scripting/hub/hub_lua.h"
 
 #include <cstdio>
+
+#include "core/util/util_bindings.h"
+#include "resources/lua/resource_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -8,6 +12,10 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindUtilityClasses();
+    RegisterApplicationHubLua();
+    BindUtilClasses();
+    BindResourceClasses();
     return true;
   }();
   (void)bound;

@@ -13,6 +13,7 @@ void BindLauncherClasses();
 void BindTimerClasses();
 void BindConfigClasses();
 void BindLifecycleClasses();
+void BindUtilityClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

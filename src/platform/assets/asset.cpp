@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/assets/shader_variant_collection.h"
+#include "platform/assets/sprite.h"
 #include "platform/assets/template.h"
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
@@ -16,7 +18,8 @@ struct Registry {
 
   Registry() {
     for (const AssetType* t : {&Asset::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
-                               &Template::StaticType(), &SceneAsset::StaticType()})
+                               &Template::StaticType(), &SceneAsset::StaticType(), &Sprite::StaticType(),
+                               &ShaderVariantCollection::StaticType()})
       types.emplace(t->name, t);
   }
 };

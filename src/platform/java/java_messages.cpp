@@ -1,72 +1,40 @@
 #include "platform/java/java_messages.h"
 
-#include <mutex>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/object/scene_object.h"
 
 namespace engine::java {
 namespace {
 
-struct Message {
-  std::string object;
-  std::string method;
-  std::string text;
-};
-
-struct MessageState {
-  std::mutex mutex;
-  std::vector<Message> queue;
-  std::vector<Message> draining;  // swapped in under the lock, reused so a quiet frame allocates nothing
-  JavaMessages::Receiver receiver;
-};
-
-MessageState& State() {
-  static MessageState state;
-  return state;
+void Deliver(const std::string& object, const std::string& method, const std::string& message) {
+  SceneObject* target = SceneObject::Find(object);
+  if (!target) {
+    Console::Warning("Java message " + method + " dropped: no active object named '" + object + "'");
+    return;
+  }
+  // Handles first: a receiver may add, remove or destroy components.
+  std::vector<Handle<Component>> receivers;
+  for (const auto& c : target->components())
+    if (dynamic_cast<JavaMessageTarget*>(c.get())) receivers.emplace_back(c.get());
+  bool received = false;
+  for (const Handle<Component>& h : receivers) {
+    Component* c = h.Get();
+    if (!c || c->isBeingDestroyed()) continue;
+    received = dynamic_cast<JavaMessageTarget*>(c)->ReceiveJavaMessage(method, message) || received;
+  }
+  if (!received)
+    Console::Warning("Java message " + method + " dropped: nothing on '" + object + "' receives it");
 }
 
 }  // namespace
 
 void JavaMessages::Send(std::string object, std::string method, std::string message) {
-  MessageState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.queue.push_back({std::move(object), std::move(method), std::move(message)});
-}
-
-std::size_t JavaMessages::Deliver() {
-  MessageState& s = State();
-  Receiver receiver;
-  {
-    std::lock_guard lock(s.mutex);
-    if (s.queue.empty()) return 0;
-    s.draining.swap(s.queue);
-    receiver = s.receiver;
-  }
-  std::size_t delivered = 0;
-  for (const Message& m : s.draining) {
-    if (receiver && receiver(m.object, m.method, m.text)) {
-      ++delivered;
-    } else {
-      Console::Warning("Java message to " + m.object + "." + m.method +
-                       " dropped: no such object or method receives it");
-    }
-  }
-  s.draining.clear();
-  return delivered;
-}
-
-void JavaMessages::SetReceiver(Receiver receiver) {
-  MessageState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.receiver = std::move(receiver);
-}
-
-void JavaMessages::Reset() {
-  MessageState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.queue.clear();
-  s.receiver = nullptr;
+  MainThreadDispatcher::Post([object = std::move(object), method = std::move(method), message = std::move(message)] {
+    Deliver(object, method, message);
+  });
 }
 
 }  // namespace engine::java

@@ -12,6 +12,7 @@
 namespace glm {
 
 inline void to_json(nlohmann::json& j, const vec2& v) { j = {{"x", v.x}, {"y", v.y}}; }
+inline void to_json(nlohmann::json& j, const ivec2& v) { j = {{"x", v.x}, {"y", v.y}}; }
 inline void to_json(nlohmann::json& j, const vec3& v) { j = {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
 inline void to_json(nlohmann::json& j, const vec4& v) {
   j = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
@@ -23,6 +24,7 @@ inline void to_json(nlohmann::json& j, const quat& q) {
 inline void from_json(const nlohmann::json& j, vec2& v) {
   v = {j.value("x", 0.0f), j.value("y", 0.0f)};
 }
+inline void from_json(const nlohmann::json& j, ivec2& v) { v = {j.value("x", 0), j.value("y", 0)}; }
 inline void from_json(const nlohmann::json& j, vec3& v) {
   v = {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)};
 }

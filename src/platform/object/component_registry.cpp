@@ -96,6 +96,12 @@ ComponentType* ComponentRegistry::Add(std::string name, std::type_index type, st
   return raw;
 }
 
+std::vector<const ComponentType*> ComponentRegistry::All() {
+  std::vector<const ComponentType*> types;
+  for (const auto& [name, type] : TheRegistry().by_name) types.push_back(type.get());
+  return types;
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
   Registry& r = TheRegistry();
   const auto it = r.by_name.find(name);

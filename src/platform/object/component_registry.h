@@ -169,6 +169,8 @@ class ComponentRegistry {
   static const ComponentType* Of() {
     return ByTypeIndex(typeid(T));
   }
+  // Every registered type, by name.
+  static std::vector<const ComponentType*> All();
   // Whether `type` names a registered type that is `base` or derives from it.
   static bool IsA(std::string_view type, std::string_view base);
   // The registered name of `component`'s type, else its demangled C++ name

@@ -22,6 +22,8 @@ class RenderPipelineAsset : public Asset {
   static constexpr const char* kPipelineInUse = "Recording";
 
   std::string pipeline = kPipelineInUse;
+  // The size of the render buffers relative to the screen.
+  float renderScale = 1.0f;
 
   bool IsForPipelineInUse() const { return pipeline == kPipelineInUse; }
 

@@ -57,9 +57,12 @@ std::shared_ptr<SceneAsset> Resolve(std::string_view path) {
   return nullptr;
 }
 
+// "InternalRes/Launcher" and "Assets/Res/Scenes/Main.scene" name the scenes "Launcher" and "Main".
 std::string SceneName(const std::string& path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 6 && name.ends_with(".scene")) name.resize(name.size() - 6);
+  return name;
 }
 
 // Runs `step` at the end of the frame unless the manager was reset meanwhile.

@@ -11,6 +11,12 @@ class Screen {
 
   static int sleepTimeout();
   static void set_sleepTimeout(int seconds);
+
+  // Size in pixels. Headless, the size the app runs at (set by the app or
+  // tests); 0 x 0 is a display that presents nothing.
+  static int width();
+  static int height();
+  static void SetResolution(int width, int height);
 };
 
 }  // namespace engine

@@ -1,9 +1,13 @@
 #include "resources/loader/asset_loader_lite.h"
 
+#include "core/timer/timer.h"
 #include "platform/console/console.h"
+#include "platform/scene/scene_manager.h"
 #include "resources/bundle/asset_bundle_loader.h"
 #include "resources/catalogue/lower_case.h"
+#include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
+#include "resources/scene/bundle_scene_source.h"
 
 namespace AssetManager {
 
@@ -35,6 +39,28 @@ std::shared_ptr<engine::Asset> AssetLoader_Runtime_Lite::LoadClassify(const std:
   const auto* objects = AssetBundleLoader::Instance()->LoadAllAsset(bundleName);
   if (!objects || objects->empty()) return nullptr;
   return objects->begin()->second;
+}
+
+void AssetLoader_Lite::CallBackShortly(SceneCallback callback) {
+  Timer::DelayDo(0.001f, [callback = std::move(callback)](const std::any&) {
+    if (callback) callback();
+  });
+}
+
+void AssetLoader_Runtime_Lite::LoadScene(const std::string& sceneName, SceneCallback callback) {
+  const std::string bundle = DeriveBundleName(sceneName);
+  if (bundle.empty()) {
+    engine::Console::Warning("AssetLoader_Runtime_Lite: scene '" + sceneName +
+                             "' has no ending to name its bundle by; nothing is loaded");
+    return;
+  }
+  AssetBundleLoader::Instance()->LoadAssetBundle(bundle);
+  {
+    BundleSceneSource source;
+    engine::SceneManager::LoadScene(std::string(ResourceLoaderConfig::resPath) + sceneName,
+                                    engine::LoadSceneMode::Single);
+  }
+  CallBackShortly(std::move(callback));
 }
 
 void AssetLoader_Runtime_Lite::UnloadAssetBundle(const std::string& bundlePath) {

@@ -5,6 +5,7 @@
 #include "core/config/env_helper.h"
 
 #include "platform/app/safe_relative_path.h"
+#include "platform/assets/asset_instance.h"
 #include "platform/console/console.h"
 #include "resources/bundle/asset_bundle_loader.h"
 #include "resources/catalogue/catalogue_files.h"
@@ -19,8 +20,6 @@ struct LoaderState {
   std::unique_ptr<AssetManager::AssetLoader> Loader;
   AssetManager::AssetBundleMapPtr ResMap;
   AssetManager::AssetBundleDependencePtr ResDepend;
-  std::string LoadingSceneScript;
-  std::string willLoadingSceneName;
 };
 
 LoaderState& S() {
@@ -50,6 +49,7 @@ int ResourceLoader::AddLoadAssetEvent(std::function<void(const std::string&)> ha
   return LoadAssetEvent().Add(std::move(handler));
 }
 void ResourceLoader::RemoveLoadAssetEvent(int id) { LoadAssetEvent().Remove(id); }
+void ResourceLoader::RaiseLoadAssetEvent(const std::string& text) { LoadAssetEvent().Raise(text); }
 
 void ResourceLoader::Init() {
   LoaderState& s = S();
@@ -76,6 +76,7 @@ void ResourceLoader::Destory() {
     s.Loader->UnloadAssetAll();
     s.Loader = nullptr;
   }
+  RemoveAllSpriteFrames();
   AssetManager::AssetBundleLoader::Instance()->Release(true);
   if (s.ResMap) s.ResMap->AssetNameDict().Clear();
   s.ResMap = nullptr;
@@ -109,6 +110,28 @@ void ResourceLoader::LoadObjAsync(const std::string& assetName, const engine::As
 
 void ResourceLoader::LoadObjAsync(const std::string& assetName, ObjectCallback callback) {
   LoadObjAsync(assetName, engine::Asset::StaticType(), std::move(callback));
+}
+
+engine::Object* ResourceLoader::LoadObj(const std::string& assetName, bool instantiate) {
+  LoadAssetEvent().Raise(assetName);
+  std::shared_ptr<engine::Asset> asset =
+      S().Loader ? S().Loader->LoadAsset(assetName, engine::Asset::StaticType()) : nullptr;
+  if (!asset) {
+    engine::Console::Error("load obj null :" + assetName);
+    return nullptr;
+  }
+  return instantiate ? engine::InstantiateAsset(*asset) : asset.get();
+}
+
+void ResourceLoader::LoadObjAsync(const std::string& assetName, InstanceCallback callback, bool instantiate) {
+  LoadAssetEvent().Raise(assetName);
+  if (!S().Loader) return;
+  S().Loader->LoadAssetAsync(assetName, engine::Asset::StaticType(),
+                             [callback = std::move(callback), instantiate](const std::shared_ptr<engine::Asset>& asset) {
+                               if (!callback) return;
+                               if (instantiate && asset) callback(engine::InstantiateAsset(*asset));
+                               else callback(asset.get());
+                             });
 }
 
 void ResourceLoader::UnloadObj(const std::string& assetName) {
@@ -206,8 +229,3 @@ AssetManager::AssetBundleDependencePtr ResourceLoader::GetAssetBundleDependenceI
   auto bytes = ReadGameFile(nox::kBundleDependFileName, what);
   return bytes ? nox::DecodeDependFile(*bytes, what) : nullptr;
 }
-
-const std::string& ResourceLoader::LoadingSceneScript() { return S().LoadingSceneScript; }
-void ResourceLoader::LoadingSceneScript(std::string value) { S().LoadingSceneScript = std::move(value); }
-const std::string& ResourceLoader::willLoadingSceneName() { return S().willLoadingSceneName; }
-void ResourceLoader::willLoadingSceneName(std::string value) { S().willLoadingSceneName = std::move(value); }

@@ -25,6 +25,10 @@ class ResourceLoader_Lite {
 
   static AssetManager::AssetLoader_Lite* Loader();
 
+  static void LoadScene(const std::string& sceneName, AssetManager::AssetLoader_Lite::SceneCallback callback) {
+    if (Loader()) Loader()->LoadScene(sceneName, std::move(callback));
+  }
+
   template <class T>
   static std::shared_ptr<T> LoadObj(const std::string& assetName) {
     return Loader() ? Loader()->LoadClassify<T>(assetName) : nullptr;

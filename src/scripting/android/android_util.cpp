@@ -5,8 +5,23 @@
 #include "platform/app/app_platform.h"
 #include "platform/console/console.h"
 #include "platform/java/java_registry.h"
+#include "platform/object/component_registry.h"
 #include "scripting/android/call_info.h"
 #include "scripting/android/java_reply.h"
+
+NOX_COMPONENT(AndroidUtil, "AndroidUtil", engine::Behaviour);
+
+bool AndroidUtil::ReceiveJavaMessage(std::string_view method, const std::string& message) {
+  if (method == "JavaCallNative") {
+    JavaCallNative(message);
+    return true;
+  }
+  if (method == "ReceiveKeyBack") {
+    ReceiveKeyBack();
+    return true;
+  }
+  return false;
+}
 
 bool AndroidUtil::CallStaticMethod(const std::string& cn, const std::string& mn, const std::string& ms,
                                    engine::java::JavaValue& retVal, std::vector<engine::java::JavaValue> args) {

@@ -1,8 +1,8 @@
 // The scripts' door to the Java side of the app: typed synchronous static
 // calls whose descriptor is checked and whose arguments are converted first,
-// asynchronous calls answered by a reply message, the copy-progress notice and
-// the back key. The state is process-wide; the component only receives the
-// Java side's messages on the object "Application".
+// asynchronous calls answered by a reply message, and the back key. The state
+// is process-wide; the component (added by the application hub to the object
+// "Application") receives the Java side's messages.
 #pragma once
 
 #include <functional>
@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "nox/build_settings.h"
+#include "platform/java/java_messages.h"
 #include "platform/java/java_value.h"
+#include "platform/object/behaviour.h"
 #include "scripting/android/java_reply_handler.h"
 
-class AndroidUtil {
+class AndroidUtil : public engine::Behaviour, public engine::java::JavaMessageTarget {
  public:
   class CallInfo;
 
@@ -33,6 +35,9 @@ class AndroidUtil {
 
   static void SetBackAction(std::function<void()> back);
   static void ReceiveKeyBack();
+
+  // "JavaCallNative" and "ReceiveKeyBack" from the Java side.
+  bool ReceiveJavaMessage(std::string_view method, const std::string& message) override;
 
  private:
   static inline std::map<std::string, JavaReplyHandler, std::less<>> wait;

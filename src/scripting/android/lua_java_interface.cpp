@@ -2,11 +2,20 @@
 
 #include "platform/console/console.h"
 #include "platform/java/java_registry.h"
+#include "platform/object/component_registry.h"
 #include "scripting/android/java_reply.h"
 
 using engine::java::JavaRegistry;
 using engine::java::JavaType;
 using engine::java::JavaValue;
+
+NOX_COMPONENT(LuaJavaInterface, "LuaJavaInterface", engine::Behaviour);
+
+bool LuaJavaInterface::ReceiveJavaMessage(std::string_view method, const std::string& message) {
+  if (method != "JavaCallNative") return false;
+  JavaCallNative(message);
+  return true;
+}
 
 void LuaJavaInterface::CallStaticAsync(const std::string& className, const std::string& methodName,
                                        const std::string& reqMsg, JavaReplyHandler callback) {

@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "nox/build_settings.h"
+#include "platform/java/java_messages.h"
+#include "platform/object/behaviour.h"
 #include "scripting/android/java_reply_handler.h"
 
-class LuaJavaInterface {
+class LuaJavaInterface : public engine::Behaviour, public engine::java::JavaMessageTarget {
  public:
   static constexpr std::string_view MD5_KEY = nox::settings::kJavaReplySeparator;
 
@@ -26,6 +28,9 @@ class LuaJavaInterface {
   static std::optional<std::string> CallStatic(const std::string& className, const std::string& methodName,
                                                const std::string& reqMsg);
   static void JavaCallNative(const std::string& param);
+
+  // "JavaCallNative" from the Java side.
+  bool ReceiveJavaMessage(std::string_view method, const std::string& message) override;
 
  private:
   static inline std::map<std::string, JavaReplyHandler, std::less<>> wait;

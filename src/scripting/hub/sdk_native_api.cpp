@@ -1,40 +1,105 @@
 #include "scripting/hub/sdk_native_api.h"
 
-void SDKNativeAPI::showHostMainWindow() {}
-void SDKNativeAPI::NotifyToCocos(const std::string&) {}
-std::optional<std::string> SDKNativeAPI::getLaunchCMD() { return std::nullopt; }
-std::string SDKNativeAPI::getCFBundleShortVersionString() { return {}; }
-std::string SDKNativeAPI::getCFBundleVersion() { return {}; }
-std::string SDKNativeAPI::getCFBundleIdentifier() { return {}; }
-void SDKNativeAPI::signInWithApple() {}
-void SDKNativeAPI::initATAuthSDK() {}
-bool SDKNativeAPI::checkATAuthSIM() { return true; }
-void SDKNativeAPI::signInWithATAuthSDK() {}
-void SDKNativeAPI::intiTencentSDK() {}
-void SDKNativeAPI::signInLoginTencent() {}
-void SDKNativeAPI::signInWithWX() {}
-void SDKNativeAPI::initWeChatSDK() {}
-bool SDKNativeAPI::isInstalledWeChat() { return false; }
-std::string SDKNativeAPI::getAdvertisingTrackingAuthorityStatus() { return {}; }
-std::string SDKNativeAPI::getIDFV() { return {}; }
-std::string SDKNativeAPI::getIDFA() { return {}; }
-std::string SDKNativeAPI::getIOSModel() { return {}; }
-std::string SDKNativeAPI::getPhoneVersion() { return {}; }
-std::string SDKNativeAPI::getSaveInKeychainValue(const std::string&) { return {}; }
-void SDKNativeAPI::saveValueInKeychain(const std::string&, const std::string&) {}
-void SDKNativeAPI::removeValueInKeychain(const std::string&) {}
-std::string SDKNativeAPI::isNotificationEnabled() { return "false"; }
-void SDKNativeAPI::gotoNotificationSetting() {}
-void SDKNativeAPI::onManualSetNotificationPermissions() {}
-std::string SDKNativeAPI::getBootTimeInSec() { return {}; }
-std::string SDKNativeAPI::getCountryCode() { return {}; }
-std::string SDKNativeAPI::getLanguage() { return {}; }
-std::string SDKNativeAPI::getDeviceName() { return {}; }
-std::string SDKNativeAPI::getCarrierInfo() { return {}; }
-std::string SDKNativeAPI::getMemory() { return {}; }
-std::string SDKNativeAPI::getDisk() { return {}; }
-std::string SDKNativeAPI::getSysFileTime() { return {}; }
-std::string SDKNativeAPI::getTimeZone() { return {}; }
-std::string SDKNativeAPI::getModel() { return {}; }
-std::string SDKNativeAPI::getMntId() { return {}; }
-std::string SDKNativeAPI::getFileInitTime() { return {}; }
+namespace {
+
+using R = SdkStubResult;
+
+constexpr SdkStub kNativeApi[] = {
+    {"showHostMainWindow", R::Nothing, false},
+    {"NotifyToCocos", R::Nothing, false},
+    {"getLaunchCMD", R::Null, false},
+    {"getCFBundleShortVersionString", R::EmptyText, false},
+    {"getCFBundleVersion", R::EmptyText, false},
+    {"getCFBundleIdentifier", R::EmptyText, false},
+    {"signInWithApple", R::Nothing, false},
+    {"initATAuthSDK", R::Nothing, false},
+    {"checkATAuthSIM", R::True, false},
+    {"signInWithATAuthSDK", R::Nothing, false},
+    {"intiTencentSDK", R::Nothing, false},
+    {"signInLoginTencent", R::Nothing, false},
+    {"signInWithWX", R::Nothing, false},
+    {"initWeChatSDK", R::Nothing, false},
+    {"isInstalledWeChat", R::False, false},
+    {"getAdvertisingTrackingAuthorityStatus", R::EmptyText, false},
+    {"getIDFV", R::EmptyText, false},
+    {"getIDFA", R::EmptyText, false},
+    {"getIOSModel", R::EmptyText, false},
+    {"getPhoneVersion", R::EmptyText, false},
+    {"getSaveInKeychainValue", R::EmptyText, false},
+    {"saveValueInKeychain", R::Nothing, false},
+    {"removeValueInKeychain", R::Nothing, false},
+    {"isNotificationEnabled", R::FalseText, false},
+    {"gotoNotificationSetting", R::Nothing, false},
+    {"onManualSetNotificationPermissions", R::Nothing, false},
+    {"getBootTimeInSec", R::EmptyText, false},
+    {"getCountryCode", R::EmptyText, false},
+    {"getLanguage", R::EmptyText, false},
+    {"getDeviceName", R::EmptyText, false},
+    {"getCarrierInfo", R::EmptyText, false},
+    {"getMemory", R::EmptyText, false},
+    {"getDisk", R::EmptyText, false},
+    {"getSysFileTime", R::EmptyText, false},
+    {"getTimeZone", R::EmptyText, false},
+    {"getModel", R::EmptyText, false},
+    {"getMntId", R::EmptyText, false},
+    {"getFileInitTime", R::EmptyText, false},
+};
+
+constexpr SdkStub kHub[] = {
+    {"GetCFBundleShortVersionString", R::EmptyText, false},
+    {"GetCFBundleVersion", R::EmptyText, false},
+    {"GetCFBundleIdentifier", R::EmptyText, false},
+    {"SignInWithApple", R::Nothing, false},
+    {"SignInWithAppleFinish", R::Nothing, true},
+    {"InitATAuthSDK", R::Nothing, false},
+    {"CheckATAuthSIM", R::True, false},
+    {"SignInWithATAuthSDK", R::Nothing, false},
+    {"SignInWithATAuthSDKFinish", R::Nothing, true},
+    {"SignWithOtherLogin", R::Nothing, false},
+    {"SignInWithOtherAtAuthSDKFinish", R::Nothing, true},
+    {"IntiTencentSDK", R::Nothing, false},
+    {"SignInLoginTencent", R::Nothing, false},
+    {"SignInLoginTencentFinish", R::Nothing, true},
+    {"IsInstalledWeChat", R::False, false},
+    {"InitWeChatSDK", R::Nothing, false},
+    {"SignInWithWX", R::Nothing, false},
+    {"SignInWithWXFinish", R::Nothing, true},
+    {"GetAdvertisingTrackingAuthorityStatus", R::FalseText, false},
+    {"GetIDFV", R::EmptyText, false},
+    {"GetIDFA", R::EmptyText, false},
+    {"GetIOSModel", R::EmptyText, false},
+    {"GetIOSVersion", R::EmptyText, false},
+    {"GetBootTimeInSec", R::EmptyText, false},
+    {"GetCountryCode", R::EmptyText, false},
+    {"GetLanguage", R::EmptyText, false},
+    {"GetDeviceName", R::EmptyText, false},
+    {"GetCarrierInfo", R::EmptyText, false},
+    {"GetMemory", R::EmptyText, false},
+    {"GetDisk", R::EmptyText, false},
+    {"GetSysFileTime", R::EmptyText, false},
+    {"GetModel", R::EmptyText, false},
+    {"GetTimeZone", R::EmptyText, false},
+    {"GetMntId", R::EmptyText, false},
+    {"GetDeviceInitTime", R::EmptyText, false},
+    {"IsNotificationEnabled", R::FalseText, false},
+    {"GotoNotificationSetting", R::Nothing, false},
+    {"OnManualSetNotificationPermissions", R::Nothing, false},
+    {"GetSaveInKeychainValue", R::EmptyText, false},
+    {"SaveValueInKeychain", R::Nothing, false},
+    {"RemoveValueInKeychain", R::Nothing, false},
+    {"InitFb", R::Nothing, false},
+    {"InitCallback", R::Nothing, false},
+    {"FB_Login", R::Nothing, false},
+    {"OnNormalFbLogin", R::Nothing, false},
+    {"OnLimitFbLogin", R::Nothing, false},
+    {"GetFaceBookProfileInfo", R::EmptyText, false},
+    {"OnHideEngine", R::Nothing, false},
+    {"FB_LogOut", R::Nothing, false},
+    {"NotifyToCocos", R::Nothing, false},
+};
+
+}  // namespace
+
+std::span<const SdkStub> SDKNativeAPI::Stubs() { return kNativeApi; }
+
+std::span<const SdkStub> ApplicationHelperSdkStubs() { return kHub; }

@@ -1,0 +1,15 @@
+#include "core/util/util_bindings.h"
+
+void BindUtilClasses() {
+  static const bool bound = [] {
+    BindEngineObjectClasses();
+    BindFindClasses();
+    BindExtendClasses();
+    BindStringClasses();
+    BindColourClasses();
+    BindProfilerClasses();
+    BindUtilStatics();
+    return true;
+  }();
+  (void)bound;
+}

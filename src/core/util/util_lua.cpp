@@ -1,0 +1,35 @@
+// The scripts' view of Util; vectors cross as separate numbers.
+#include <stdexcept>
+#include <string>
+
+#include "core/util/util.h"
+#include "core/util/util_bindings.h"
+#include "platform/lua/lua_bind.h"
+
+void BindUtilStatics() {
+  engine::lua::Bind<Util>("Util")
+      .Static("is_legal", &Util::is_legal)
+      .Static("TriggerClickEvent", &Util::TriggerClickEvent)
+      .Static("SetImgMaterialNull", &Util::SetImgMaterialNull)
+      .Static("FileExists", &Util::FileExists)
+      .Static("File_WriteAllText",
+              [](std::string_view path, std::string_view text) {
+                if (!Util::File_WriteAllText(path, text)) {
+                  throw std::runtime_error("File_WriteAllText: '" + std::string(path) + "' could not be written");
+                }
+              })
+      .Static("File_ReadAllText", &Util::File_ReadAllText)
+      .Static("OutputInpectorEulers",
+              [](const engine::Transform& t, float& x, float& y, float& z) {
+                const glm::vec3 e = Util::OutputInpectorEulers(t);
+                x = e.x, y = e.y, z = e.z;
+              })
+      .Static("WorldToScreenPoint",
+              [](float x, float y, float z, std::string_view layer, float& sx, float& sy) {
+                const glm::vec2 s = Util::WorldToScreenPoint({x, y, z}, layer);
+                sx = s.x, sy = s.y;
+              })
+      .Static("SetRenderScale", &Util::SetRenderScale)
+      .Static("ChangeLayer", &Util::ChangeLayer)
+      .Static("Vector2SignedAngle", &Util::Vector2SignedAngle);
+}

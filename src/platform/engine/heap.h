@@ -1,0 +1,15 @@
+// The size of the process's heap: every byte handed out by the allocator and
+// not yet freed, read without collecting anything. It stands in for the
+// garbage-collected heap that profiling tools sample.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Heap {
+ public:
+  static int64_t TotalBytes();
+};
+
+}  // namespace engine

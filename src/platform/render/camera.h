@@ -1,0 +1,41 @@
+// A camera: a perspective or orthographic view from its object's pose, drawn
+// into the screen or into a target texture. Camera space follows the usual
+// graphics convention (right-handed, looking down -z), so the world-to-camera
+// matrix flips z relative to the object's left-handed pose.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/object/behaviour.h"
+#include "platform/render/render_texture.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+ public:
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
+  // The first enabled camera on an active object tagged "MainCamera", in
+  // hierarchy order; null when there is none.
+  static Camera* main();
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Handle<RenderTexture> targetTexture;
+
+  // Pixel size of what the camera draws into: its target, else the screen.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  glm::mat4 worldToCameraMatrix() const;
+};
+
+// A projection in the OpenGL clip convention (z from -w to w) as the
+// recording device draws it to the screen. The device keeps that convention,
+// so the matrix comes back as it went in; callers still pass through here so
+// a device with another convention changes one place.
+glm::mat4 DeviceProjectionForScreen(const glm::mat4& projection);
+
+}  // namespace engine
