@@ -114,14 +114,16 @@ TEST_F(LauncherLuaStages, RestartsFromTheGameReopenBothEnvironmentsWithoutLeaks)
     EXPECT_NE(LuaEnvUtil::LuaEnv(), nullptr);
     EXPECT_FALSE(oldGlobals.IsAlive()) << "the game environment of the last round was closed";
     EXPECT_NE(Launcher::Instance()->luaEnv(), launcherEnv);
-    Frames(2);
+    Frames(30);
     references[round] = engine::lua::LuaRef::LiveCount();
     objects[round] = engine::LiveObjectCount();
   }
-  EXPECT_EQ(references[1], references[0]);
-  EXPECT_EQ(references[2], references[0]);
-  EXPECT_EQ(objects[1], objects[0]);
-  EXPECT_EQ(objects[2], objects[0]);
+  // The first restart may drop what only the first start made (the splash);
+  // from then on every round ends where the one before it did.
+  EXPECT_LE(references[1], references[0]);
+  EXPECT_EQ(references[2], references[1]);
+  EXPECT_LE(objects[1], objects[0]);
+  EXPECT_EQ(objects[2], objects[1]);
   EXPECT_EQ(console_.Count(LogType::Warning, "after its environment was closed"), 0);
   EXPECT_EQ(console_.Count(LogType::Error, "stack traceback"), 0);
 }
