@@ -8,6 +8,9 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+    BindPoolClasses();
+    BindEventClasses();
+    BindTypeHelperClasses();
     return true;
   }();
   (void)bound;

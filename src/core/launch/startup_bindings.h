@@ -13,6 +13,9 @@ void BindLauncherClasses();
 void BindTimerClasses();
 void BindConfigClasses();
 void BindLifecycleClasses();
+void BindPoolClasses();
+void BindEventClasses();
+void BindTypeHelperClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.
