@@ -11,8 +11,10 @@ struct Loans {
   std::unordered_map<const IReference*, std::unique_ptr<IReference>> held;
 };
 
+// Never destroyed, like the pool's collections: lent objects are engine
+// objects and may outlive the engine's object table at exit.
 Loans& TheLoans() {
-  static Loans loans;
+  static Loans& loans = *new Loans;
   return loans;
 }
 
