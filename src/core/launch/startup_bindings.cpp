@@ -18,6 +18,9 @@ void BindStartupClasses() {
     BindUtilClasses();
     BindResourceClasses();
     BindUpdateClasses();
+    BindPoolClasses();
+    BindEventClasses();
+    BindTypeHelperClasses();
     return true;
   }();
   (void)bound;
