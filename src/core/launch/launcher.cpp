@@ -34,8 +34,8 @@
 #include "scripting/env/lua_env_util.h"
 #include "scripting/hub/analytics_exception_handler.h"
 #include "scripting/hub/application_helper.h"
-#include "update/bundle_resource_download_man.h"
-#include "update/tz_downloader.h"
+#include "update/download/tz_downloader.h"
+#include "update/driver/bundle_resource_download_man.h"
 
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);

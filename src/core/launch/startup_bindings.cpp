@@ -1,10 +1,11 @@
 #include "core/launch/startup_bindings.h"
-#include "scripting/hub/hub_lua.h"
 
 #include <cstdio>
 
 #include "core/util/util_bindings.h"
 #include "resources/lua/resource_bindings.h"
+#include "scripting/hub/hub_lua.h"
+#include "update/driver/update_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -16,6 +17,10 @@ void BindStartupClasses() {
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
+    BindUpdateClasses();
+    BindPoolClasses();
+    BindEventClasses();
+    BindTypeHelperClasses();
     return true;
   }();
   (void)bound;

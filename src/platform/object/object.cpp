@@ -34,10 +34,10 @@ struct SlotTable {
   }
 };
 
-// Never destroyed: objects that other statics own (singletons, caches) end
-// during exit, after a static table would already be gone.
+// Never destroyed: objects held by other statics may be freed at exit in any
+// order, and each of them still needs its slot to let go of.
 SlotTable& Table() {
-  static SlotTable* const table = new SlotTable;
+  static SlotTable* table = new SlotTable;
   return *table;
 }
 

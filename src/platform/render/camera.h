@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/object/behaviour.h"
 #include "platform/render/render_texture.h"
@@ -30,6 +31,17 @@ class Camera : public Behaviour {
   float aspect() const;
 
   glm::mat4 worldToCameraMatrix() const;
+
+  // An orthographic camera sees `orthographicSize` world units above and
+  // below its centre.
+  bool orthographic = false;
+  float orthographicSize = 5.0f;
+
+  glm::mat4 projectionMatrix() const;
+  // Screen points are pixels from the bottom left; z is the depth in front
+  // of the camera in world units.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& position) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& position) const;
 };
 
 // A projection in the OpenGL clip convention (z from -w to w) as the
