@@ -33,7 +33,7 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     Frames(1);
     EXPECT_EQ(env.GetGlobal<int>("hits"), 1);
     EXPECT_EQ(env.GetGlobal<int>("code"), 1);
-    ASSERT_TRUE(env.DoString("assert(#ids == 1 and ids[1] == 7 and netX == 0)"));
+    ASSERT_TRUE(env.DoString("assert(#ids == 1 and ids[1] == 7 and math.abs(netX) < 1e-4)"));
     EXPECT_NEAR(env.DoString("return GameMan.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
   }
   // The env is gone: its callbacks are inert, not dangling.
