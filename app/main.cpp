@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/launch/startup_types.h"
+#include "fishing/lua/fishing_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   engine::MainThreadDispatcher::Initialize();
   RegisterStartupTypes();
   engine::lua::BindEngineClasses();
+  BindFishingClasses();
   Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
