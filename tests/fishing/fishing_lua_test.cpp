@@ -22,6 +22,7 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     ASSERT_TRUE(env.DoString(R"(
       hits, ids, code, netX = 0, nil, nil, nil
       FishMan.AddFishInfo(7, fish)
+      assert(FishMan.GetFishInfo(7):GetValid())
       fish:RegisterLuaHitCallBack(function() hits = hits + 1 end)
       bullet:RegisterLuaHitCallBack(function(list) ids = list end)
       bullet:RegisterNetCallBack(function(angle, x, y, z) netX = x end)
