@@ -5,6 +5,8 @@
 
 #include "core/util/util_bindings.h"
 #include "resources/lua/resource_bindings.h"
+#include "scripting/helpers/helper_bindings.h"
+#include "scripting/relays/relay_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -16,6 +18,9 @@ void BindStartupClasses() {
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
+    BindRelayClasses();
+    BindWebTextureClasses();
+    BindLuaHelperClasses();
     return true;
   }();
   (void)bound;

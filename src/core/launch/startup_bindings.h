@@ -14,6 +14,7 @@ void BindTimerClasses();
 void BindConfigClasses();
 void BindLifecycleClasses();
 void BindUtilityClasses();
+void BindWebTextureClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.
