@@ -13,11 +13,17 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
+<<<<<<< HEAD
     BindUtilityClasses();
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
     BindUpdateClasses();
+=======
+    BindPoolClasses();
+    BindEventClasses();
+    BindTypeHelperClasses();
+>>>>>>> pools
     return true;
   }();
   (void)bound;

@@ -14,6 +14,9 @@ void BindTimerClasses();
 void BindConfigClasses();
 void BindLifecycleClasses();
 void BindUtilityClasses();
+void BindPoolClasses();
+void BindEventClasses();
+void BindTypeHelperClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.
