@@ -13,17 +13,14 @@ void BindStartupClasses() {
     BindTimerClasses();
     BindConfigClasses();
     BindLifecycleClasses();
-<<<<<<< HEAD
     BindUtilityClasses();
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
     BindUpdateClasses();
-=======
     BindPoolClasses();
     BindEventClasses();
     BindTypeHelperClasses();
->>>>>>> pools
     return true;
   }();
   (void)bound;
