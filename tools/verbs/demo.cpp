@@ -261,6 +261,24 @@ bool BuildPackage(const fs::path& source, const fs::path& built, const DemoLayou
          WriteVersionManifest((built / kShippedSrc).string(), version, 1, error).has_value();
 }
 
+// Copies the files below `from` over `to`, each with its modification time:
+// bundles record their files' times, and a bundle both versions share must be
+// the same file in both, or every device would fetch it again.
+bool CopyKeepingTimes(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (!ec && it->is_directory(ec)) fs::create_directories(target, ec);
+    else if (!ec) fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+    if (!ec && !it->is_directory()) fs::last_write_time(target, it->last_write_time(), ec);
+    if (ec) break;
+  }
+  if (ec) error = engine::Format("cannot copy '{0}' to '{1}': {2}", from.string(), to.string(), ec.message());
+  return !ec;
+}
+
 // The update server folder: the package of the source with the changes laid
 // over it, its shipped copy published under the server version.
 bool BuildServer(const fs::path& source, const fs::path& built, const DemoLayout& layout, std::string& error) {
@@ -269,12 +287,12 @@ bool BuildServer(const fs::path& source, const fs::path& built, const DemoLayout
   const auto& v = layout.serverVersion;
   const fs::path published = built / (std::to_string(v.major) + "." + std::to_string(v.branch));
   std::error_code ec;
-  fs::create_directories(changed, ec);
-  if (!ec) fs::copy(source, changed, fs::copy_options::recursive, ec);
-  if (!ec) fs::copy(source / layout.changes, changed, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::create_directories(built, ec);
-  bool ok = !ec;
-  if (ec) error = engine::Format("cannot lay '{0}' over '{1}': {2}", layout.changes, source.string(), ec.message());
+  bool ok = CopyKeepingTimes(source, changed, error) && CopyKeepingTimes(source / layout.changes, changed, error);
+  if (ok) fs::create_directories(built, ec);
+  if (ec) {
+    error = engine::Format("cannot make '{0}': {1}", built.string(), ec.message());
+    ok = false;
+  }
   ok = ok && BuildPackage(changed, package, layout, v, error);
   if (ok) fs::rename(package / kShippedSrc, published, ec);
   if (ok && ec) {

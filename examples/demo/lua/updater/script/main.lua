@@ -59,7 +59,11 @@ local function Download(man)
   local size = man:GetCurrentUpdateAllSize()
   Log("%s needs an update of %d bytes", Game(), size)
   man:InitCache({"nox", "updater", EnvHelper.GetGameName()})
+  local logged = -1
   man:DownloadFiles(function(done, total, speed)
+    -- Progress comes every frame; only news is worth a line, and none after the end.
+    if finished or done == logged then return end
+    logged = done
     Log("downloaded %d of %d bytes", done, total)
   end, function()
     Log("download finished")
