@@ -36,6 +36,8 @@ class DemoPackage {
   const std::filesystem::path& app() const { return app_; }
   std::filesystem::path shipped(const std::string& rel) const { return app_ / "shipped/src" / rel; }
   std::filesystem::path builtin(const std::string& rel) const { return app_ / "builtin" / rel; }
+  // The writable resource folder the client's runs share.
+  std::filesystem::path local(const std::string& rel) const { return dir_ / "data/persistent/src" / rel; }
 
   // Runs nox-client on the package for at most `frames` frames at a high rate.
   ClientRun Run(const std::vector<std::string>& args, int frames) const;

@@ -16,7 +16,7 @@ using e2e::DemoPackage;
 
 // The lines of one start of the Lua side, in the order they must come.
 std::vector<std::string> LuaStart(const std::string& game) {
-  return {"launch: start-up script running", "launch: game " + game, "updater: game " + game + " is up to date",
+  return {"launch: start-up script running", "launch: game " + game, "updater: game " + game + " starts on its local copy",
           "game: main of game " + game, "game: OnLuaUpdate frame 1 "};
 }
 

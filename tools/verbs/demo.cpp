@@ -9,7 +9,12 @@
 //   bundles/<name>/**         the bundle <name>.bundle of every bundle a game
 //                              lists; each game gets its own catalogue of the
 //                              bundles it lists, with their "depends"
-// The package is built beside OUT and moved into place whole.
+// The shipped copy gets the manifest of the layout's "update.shipped" version.
+// With --server DIR the verb also writes an update server folder for DIR: the
+// package made again from the source with "update.changes" laid over it, its
+// shipped copy published as version "update.server" (DIR/V.B/ with its
+// manifest "Version.txt").
+// Each output is built beside its place and moved into place whole.
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,6 +37,7 @@
 #include "resources/catalogue/catalogue_files.h"
 #include "scripting/cache/lua_module_file.h"
 #include "verb_table.h"
+#include "version_manifest.h"
 
 namespace nox_pack {
 namespace {
@@ -47,7 +53,17 @@ struct DemoLayout {
   std::string startupAsset;
   std::map<std::string, std::vector<std::string>> depends;
   std::map<std::string, std::vector<std::string>> games;
+  VersionText shippedVersion;
+  VersionText serverVersion;
+  std::string changes;
 };
+
+bool ReadVersion(const nlohmann::json& update, const char* key, VersionText& out, std::string& error) {
+  const auto version = ParseVersionText(update.at(key).get<std::string>());
+  if (!version) error = engine::Format("the layout's update.{0} is not a version like 1.0", key);
+  if (version) out = *version;
+  return version.has_value();
+}
 
 bool ReadLayout(const fs::path& file, DemoLayout& layout, std::string& error) {
   engine::Bytes bytes;
@@ -58,6 +74,11 @@ bool ReadLayout(const fs::path& file, DemoLayout& layout, std::string& error) {
     layout.startupAsset = doc.at("startupScript").at("asset").get<std::string>();
     layout.depends = doc.value("depends", std::map<std::string, std::vector<std::string>>{});
     layout.games = doc.at("games").get<std::map<std::string, std::vector<std::string>>>();
+    const auto& update = doc.at("update");
+    layout.changes = update.at("changes").get<std::string>();
+    if (!ReadVersion(update, "shipped", layout.shippedVersion, error) ||
+        !ReadVersion(update, "server", layout.serverVersion, error))
+      return false;
   } catch (const nlohmann::json::exception& e) {
     error = engine::Format("'{0}' is not a demo layout: {1}", file.string(), e.what());
     return false;
@@ -88,7 +109,7 @@ class PackageBuilder {
   fs::path src() const { return out_ / kShippedSrc; }
 
   static bool CheckNames(const DemoLayout& layout, std::string& error) {
-    std::vector<std::string> names{layout.startupSource, layout.startupAsset};
+    std::vector<std::string> names{layout.startupSource, layout.startupAsset, layout.changes};
     for (const auto& [game, bundles] : layout.games) {
       names.push_back(game);
       names.insert(names.end(), bundles.begin(), bundles.end());
@@ -230,30 +251,94 @@ bool MoveIntoPlace(const fs::path& built, const fs::path& out, std::string& erro
   return true;
 }
 
+std::string PidSuffix(const char* what) { return what + std::to_string(getpid()); }
+
+// The package of `source` at `built`, its shipped copy listed as `version`.
+bool BuildPackage(const fs::path& source, const fs::path& built, const DemoLayout& layout, VersionText version,
+                  std::string& error) {
+  PackageBuilder builder(source, built);
+  return builder.Build(layout, error) &&
+         WriteVersionManifest((built / kShippedSrc).string(), version, 1, error).has_value();
+}
+
+// Copies the files below `from` over `to`, each with its modification time:
+// bundles record their files' times, and a bundle both versions share must be
+// the same file in both, or every device would fetch it again.
+bool CopyKeepingTimes(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (!ec && it->is_directory(ec)) fs::create_directories(target, ec);
+    else if (!ec) fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+    if (!ec && !it->is_directory()) fs::last_write_time(target, it->last_write_time(), ec);
+    if (ec) break;
+  }
+  if (ec) error = engine::Format("cannot copy '{0}' to '{1}': {2}", from.string(), to.string(), ec.message());
+  return !ec;
+}
+
+// The update server folder: the package of the source with the changes laid
+// over it, its shipped copy published under the server version.
+bool BuildServer(const fs::path& source, const fs::path& built, const DemoLayout& layout, std::string& error) {
+  const fs::path changed = built.string() + PidSuffix(".source");
+  const fs::path package = built.string() + PidSuffix(".package");
+  const auto& v = layout.serverVersion;
+  const fs::path published = built / (std::to_string(v.major) + "." + std::to_string(v.branch));
+  std::error_code ec;
+  bool ok = CopyKeepingTimes(source, changed, error) && CopyKeepingTimes(source / layout.changes, changed, error);
+  if (ok) fs::create_directories(built, ec);
+  if (ec) {
+    error = engine::Format("cannot make '{0}': {1}", built.string(), ec.message());
+    ok = false;
+  }
+  ok = ok && BuildPackage(changed, package, layout, v, error);
+  if (ok) fs::rename(package / kShippedSrc, published, ec);
+  if (ok && ec) {
+    error = engine::Format("cannot move the server files to '{0}': {1}", published.string(), ec.message());
+    ok = false;
+  }
+  ok = ok && WriteFileReplacing(built / kMarker, {}, error);
+  fs::remove_all(changed, ec);
+  fs::remove_all(package, ec);
+  return ok;
+}
+
+fs::path OutputFolder(const std::string& arg) {
+  fs::path out = fs::absolute(arg).lexically_normal();
+  return out.has_filename() ? out : out.parent_path();
+}
+
 int Demo(std::string_view verb, const VerbArgs& args) {
-  const ArgParser p(args, {}, {"--source"});
+  const ArgParser p(args, {}, {"--source", "--server"});
   if (!p.error().empty()) return Fail(verb, p.error(), kUsage);
   if (p.positional().size() != 1) return Fail(verb, "expects OUT, the folder of the app package", kUsage);
   const fs::path source = p.Option("--source").value_or(NOX_DEMO_SOURCE_DIR);
-  fs::path out = fs::absolute(p.positional()[0]).lexically_normal();
-  if (!out.has_filename()) out = out.parent_path();
+  const fs::path out = OutputFolder(p.positional()[0]);
+  const auto server = p.Option("--server");
 
   DemoLayout layout;
   std::string error;
   if (!ReadLayout(source / "demo.json", layout, error)) return Fail(verb, error);
-  const fs::path built = out.string() + ".partial" + std::to_string(getpid());
+  const fs::path built = out.string() + PidSuffix(".partial");
+  const fs::path builtServer = server ? fs::path(OutputFolder(*server).string() + PidSuffix(".partial")) : fs::path();
   std::error_code ec;
   fs::remove_all(built, ec);
-  PackageBuilder builder(source, built);
-  if (!builder.Build(layout, error) || !MoveIntoPlace(built, out, error)) {
-    fs::remove_all(built, ec);
-    return Fail(verb, error);
+  bool ok = BuildPackage(source, built, layout, layout.shippedVersion, error);
+  if (ok && server) {
+    fs::remove_all(builtServer, ec);
+    ok = BuildServer(source, builtServer, layout, error) && MoveIntoPlace(builtServer, OutputFolder(*server), error);
   }
-  return kOk;
+  ok = ok && MoveIntoPlace(built, out, error);
+  fs::remove_all(built, ec);
+  if (server) fs::remove_all(builtServer, ec);
+  return ok ? kOk : Fail(verb, error);
 }
 
-const VerbRegistration kDemo{{"demo", "[--source DIR] OUT",
-                              "build the demo app package (from examples/demo/ unless --source names another)",
+const VerbRegistration kDemo{{"demo", "[--source DIR] [--server DIR] OUT",
+                              "build the demo app package (from examples/demo/ unless --source names another) "
+                              "and, with --server, its update server folder",
                               &Demo}};
 
 }  // namespace
