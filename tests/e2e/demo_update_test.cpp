@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                              std::ofstream(v / "Version.txt") << "<html>not found</html>\n";
                            }) + "/");
                      },
-                     // The driver reads a manifest it cannot parse as an empty one: nothing to fetch.
-                     "ServerVersion.txt  version code error", "is up to date"},
+                     // A manifest that does not parse fails the check instead of reading as empty.
+                     "ServerVersion.txt  version code error"},
         BrokenServer{"ChangedFileDamaged",
                      [] {
                        return StaticFileServer::Shared().url(
