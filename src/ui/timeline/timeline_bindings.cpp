@@ -1,0 +1,65 @@
+#include "ui/timeline/timeline_bindings.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/lua/lua_bind.h"
+#include "platform/timeline/director.h"
+#include "ui/timeline/playable_behaviour_base.h"
+#include "ui/timeline/signal_manager.h"
+
+void BindTimelineClasses() {
+  static const bool once = [] {
+    using engine::lua::Bind;
+    using engine::lua::Defaults;
+    engine::Director::RegisterType();
+    Bind<engine::Director>("engine.Director")
+        .Base<engine::Component>()
+        .Method("Play", &engine::Director::Play)
+        .Method("Pause", &engine::Director::Pause)
+        .Method("Stop", &engine::Director::Stop)
+        .Method("Evaluate", &engine::Director::Evaluate)
+        .Property("time", &engine::Director::time, &engine::Director::set_time)
+        .Property("isPlaying", &engine::Director::isPlaying);
+    Bind<engine::TimelineClip>("engine.TimelineClip")
+        .Base<engine::Object>()
+        .Property("displayName", [](engine::TimelineClip& c) { return c.displayName; })
+        .Property("start", [](engine::TimelineClip& c) { return c.start; })
+        .Property("duration", [](engine::TimelineClip& c) { return c.duration; })
+        .Property("end", &engine::TimelineClip::end);
+    Bind<PlayableBehaviourBase>("PlayableBehaviourBase")
+        .Base<engine::Object>()
+        .Property("Tag", &PlayableBehaviourBase::Tag)
+        .Property("Clip", [](PlayableBehaviourBase& b) { return b.Clip; })
+        .Method("ResetData", &PlayableBehaviourBase::ResetData)
+        .Static("GetAlive",
+                [](engine::Director* director, const std::string& tag) {
+                  return PlayableBehaviourBase::GetAlive(director, tag);
+                },
+                Defaults(std::string{}));
+    Bind<SignalManager>("SignalManager")
+        .Static("Register",
+                [](engine::Director* director, const std::string& msgName,
+                   std::function<void(PlayableBehaviourBase*, std::string)> callback) -> int64_t {
+                  if (!callback) return SignalManager::Register(director, msgName, nullptr);
+                  // Shared, so copies of the callback keep the one script reference
+                  // (a copied reference of a closed env reads null and warns nothing).
+                  auto shared = std::make_shared<decltype(callback)>(std::move(callback));
+                  return SignalManager::Register(
+                      director, msgName,
+                      [shared](PlayableBehaviourBase* b, const std::string& text) { (*shared)(b, text); });
+                })
+        .Static("Notify", &SignalManager::Notify)
+        .Static("Remove", &SignalManager::Remove)
+        .Static("RemoveAll", &SignalManager::RemoveAll)
+        // The scripts read the registrations as key -> id.
+        .StaticProperty("KVWithIDs", [] {
+          std::map<std::string, int64_t> out;
+          for (const auto& [key, entry] : SignalManager::KVWithIDs) out.emplace(key, entry.second);
+          return out;
+        });
+    return true;
+  }();
+  (void)once;
+}
