@@ -18,7 +18,7 @@
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
-#include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/ui_bindings.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
   engine::MainThreadDispatcher::Initialize();
   RegisterStartupTypes();
-  Foundation::UI::UICoordinateConvertor::RegisterType();
+  RegisterUiTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   engine::Engine::Run(fps, frames);

@@ -5,6 +5,7 @@
 
 #include "core/util/util_bindings.h"
 #include "resources/lua/resource_bindings.h"
+#include "ui/ui_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -16,6 +17,7 @@ void BindStartupClasses() {
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
+    BindUiClasses();
     return true;
   }();
   (void)bound;

@@ -1,0 +1,36 @@
+#include "ui/ui_bindings.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/facade/ui_editor.h"
+#include "ui/screen/ui_adapter.h"
+
+void RegisterUiTypes() {
+  static const bool registered = [] {
+    engine::Image::RegisterType();
+    engine::Text::RegisterType();
+    engine::Button::RegisterType();
+    engine::CanvasGroup::RegisterType();
+    engine::CanvasScaler::RegisterType();
+    Foundation::UI::UICoordinateConvertor::RegisterType();
+    UIAdapter::RegisterType();
+    UIEditor::RegisterType();
+    return true;
+  }();
+  (void)registered;
+}
+
+void BindUiClasses() {
+  static const bool bound = [] {
+    BindUiEngineClasses();
+    BindUiHelperClasses();
+    BindScreenClasses();
+    BindLocalizeClasses();
+    return true;
+  }();
+  (void)bound;
+}
