@@ -8,6 +8,9 @@
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/screen/ui_adapter.h"
+#include "ui/tween/one_tween_alpha.h"
+#include "ui/tween/one_tween_group.h"
+#include "ui/tween/one_tween_transform.h"
 
 void RegisterUiTypes() {
   static const bool registered = [] {
@@ -19,6 +22,12 @@ void RegisterUiTypes() {
     Foundation::UI::UICoordinateConvertor::RegisterType();
     UIAdapter::RegisterType();
     UIEditor::RegisterType();
+    OneTween::OneTweenBase::RegisterType();
+    OneTween::OneTweenAlpha::RegisterType();
+    OneTween::OneTweenPosition::RegisterType();
+    OneTween::OneTweenRotation::RegisterType();
+    OneTween::OneTweenScale::RegisterType();
+    OneTween::OneTweenGroup::RegisterType();
     return true;
   }();
   (void)registered;
