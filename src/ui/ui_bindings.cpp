@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
+#include "ui/screen/screen_safe_area_drawer.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/tween/one_tween_group.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
     engine::CanvasScaler::RegisterType();
     Foundation::UI::UICoordinateConvertor::RegisterType();
     UIAdapter::RegisterType();
+    ScreenSafeAreaDrawer::RegisterType();
     UIEditor::RegisterType();
     OneTween::OneTweenBase::RegisterType();
     OneTween::OneTweenAlpha::RegisterType();

@@ -13,7 +13,9 @@
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
+#include "platform/ui/immediate_lines.h"
 #include "ui/screen/safe_area_ext.h"
+#include "ui/screen/screen_safe_area_drawer.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/ui_bindings.h"
 
@@ -368,6 +370,48 @@ TEST_F(CoordinateConvertor, WithoutAConvertorTheScriptsCallFails) {
   ASSERT_TRUE(result);
   EXPECT_EQ((*result)[0].AsNumber(), 1.0);
   EXPECT_EQ((*result)[1].AsNumber(), 0.0);
+}
+
+using SafeAreaDrawer = ScreenTest;
+
+TEST_F(SafeAreaDrawer, OutlinesTheSafeAreaInTheUnitSquare) {
+  Screen::SetResolution(2000, 1000);
+  Screen::SetSafeArea({100, 50, 1800, 900});
+  auto* drawer = Make("Drawer")->AddComponent<ScreenSafeAreaDrawer>();
+  engine::Engine::Tick(0.02f);
+  const std::array<glm::vec3, 4> corners = {glm::vec3(0.05f, 0.95f, 0), glm::vec3(0.95f, 0.95f, 0),
+                                            glm::vec3(0.05f, 0.05f, 0), glm::vec3(0.95f, 0.05f, 0)};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(glm::distance(drawer->points[i], corners[i]), 0.0f, 1e-6f) << i;
+
+  engine::ImmediateLines::Clear();
+  testing_support::ConsoleCapture console;
+  drawer->OnGUI();
+  EXPECT_EQ(console.Count(engine::LogType::Warning, "Please Assign a material on the inspector"), 1);
+  EXPECT_TRUE(engine::ImmediateLines::Drawn().empty());
+
+  auto material = std::make_shared<engine::Texture2D>(1, 1);
+  drawer->mat = material;
+  drawer->OnGUI();
+  const auto& lines = engine::ImmediateLines::Drawn();
+  ASSERT_EQ(lines.size(), 4u);
+  const std::pair<int, int> edges[] = {{0, 2}, {1, 3}, {0, 1}, {2, 3}};  // left, right, top, bottom
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].from, drawer->points[edges[i].first]) << i;
+    EXPECT_EQ(lines[i].to, drawer->points[edges[i].second]) << i;
+    EXPECT_TRUE(lines[i].ortho) << i;
+    EXPECT_EQ(lines[i].material, material.get()) << i;
+  }
+  EXPECT_EQ(engine::ImmediateLines::MatrixDepth(), 0);
+  engine::ImmediateLines::Clear();
+}
+
+TEST_F(SafeAreaDrawer, TheWholeScreenIsSafeUntilTheDeviceSaysOtherwise) {
+  Screen::SetResolution(640, 480);
+  EXPECT_EQ(Screen::safeArea(), (engine::Rect{0, 0, 640, 480}));
+  Screen::SetSafeArea({10, 0, 620, 480});
+  EXPECT_EQ(Screen::safeArea(), (engine::Rect{10, 0, 620, 480}));
+  Screen::SetResolution(480, 640);
+  EXPECT_EQ(Screen::safeArea(), (engine::Rect{0, 0, 480, 640}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/lua/lua_bind.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/screen/safe_area_ext.h"
+#include "ui/screen/screen_safe_area_drawer.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/ui_bindings.h"
 
@@ -37,6 +38,9 @@ void BindScreenClasses() {
       .Property("isLandscape", &UIAdapter::isLandscape)
       .Method("ApplySafeArea", &UIAdapter::ApplySafeArea)
       .Method("Update", [](UIAdapter& a) { a.Update(); });
+  Bind<ScreenSafeAreaDrawer>("ScreenSafeAreaDrawer")
+      .Base<engine::Behaviour>()
+      .Property("mat", [](const ScreenSafeAreaDrawer& d) { return d.mat.get(); });
   Bind<UICoordinateConvertor>("Foundation.UI.UICoordinateConvertor")
       .Base<engine::Behaviour>()
       .Static("SetCanvasScalerMatch", [](engine::CanvasScaler& scaler) { UICoordinateConvertor::SetCanvasScalerMatch(scaler); })
