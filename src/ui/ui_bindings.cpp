@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
+#include "ui/reward/random_drop.h"
 #include "ui/screen/screen_safe_area_drawer.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/tween/one_tween_alpha.h"
@@ -30,6 +31,9 @@ void RegisterUiTypes() {
     OneTween::OneTweenRotation::RegisterType();
     OneTween::OneTweenScale::RegisterType();
     OneTween::OneTweenGroup::RegisterType();
+    Orrin::UI::SpriteAnimation::RegisterType();
+    Orrin::UI::RandomDropItem::RegisterType();
+    Orrin::UI::RandomDrop::RegisterType();
     return true;
   }();
   (void)registered;
@@ -41,6 +45,7 @@ void BindUiClasses() {
     BindUiHelperClasses();
     BindScreenClasses();
     BindLocalizeClasses();
+    BindRewardClasses();
     return true;
   }();
   (void)bound;

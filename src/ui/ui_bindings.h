@@ -10,3 +10,4 @@ void BindUiEngineClasses();
 void BindUiHelperClasses();
 void BindScreenClasses();
 void BindLocalizeClasses();
+void BindRewardClasses();
