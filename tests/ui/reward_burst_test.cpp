@@ -171,4 +171,26 @@ TEST_F(RewardBurst, ASpriteAnimationStartsAfterItsDrawnIndexAndKeepsItsRate) {
   EXPECT_EQ(starts, (std::set<int>{0, 1, 2}));
 }
 
+TEST_F(RewardBurst, ANewTargetCountsForFlightsThatStartAfterIt) {
+  engine::SceneObject* root = Make("Burst");
+  std::vector<engine::SceneObject*> items = {MakeItem(root), MakeItem(root)};
+  // The second item pops up well after the first has started its flight.
+  items[1]->GetComponent<RandomDropItem>()->m_AppearTimeRange = {0.2f, 0.2f};
+  items[0]->GetComponent<RandomDropItem>()->m_DisAppearTimeRange = {0.0f, 0.0f};
+  auto* burst = root->AddComponent<RandomDrop>();
+  burst->Cache();
+  engine::SceneObject* goal = Make("Goal");
+  goal->transform()->set_position({-40, 0, 0});
+  burst->m_Target = goal->transform();
+  burst->Play({0, 0, 0}, {40, 0, 0}, nullptr);
+  auto flightTarget = [&](int i) { return burst->m_RandomDropDatas[i].DisAppearTweenPosition->mTo; };
+  int frames = 0;
+  while (flightTarget(0) == glm::vec3(0) && frames++ < 100) engine::Engine::Tick(kFrame);
+  EXPECT_EQ(flightTarget(0), glm::vec3(40, 0, 0));
+  burst->UpdateTargetPosition();
+  for (int i = 0; i < 60; ++i) engine::Engine::Tick(kFrame);
+  EXPECT_EQ(flightTarget(0), glm::vec3(40, 0, 0));
+  EXPECT_EQ(flightTarget(1), glm::vec3(-40, 0, 0));
+}
+
 }  // namespace
