@@ -17,7 +17,6 @@
 void RegisterUiTypes() {
   static const bool registered = [] {
     engine::Image::RegisterType();
-    engine::Text::RegisterType();
     engine::Button::RegisterType();
     engine::CanvasGroup::RegisterType();
     engine::CanvasScaler::RegisterType();

@@ -21,7 +21,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/sdk/log_viewer.h"
 #include "platform/tween/tween_engine.h"
-#include "update/bundle_resource_download_man.h"
+#include "update/driver/bundle_resource_download_man.h"
 
 namespace launcher_test {
 namespace {

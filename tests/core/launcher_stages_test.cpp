@@ -14,8 +14,8 @@
 #include "platform/sdk/log_viewer.h"
 #include "platform/sdk/ui_automation_agent.h"
 #include "platform/ui/image.h"
-#include "update/bundle_resource_download_man.h"
-#include "update/tz_downloader.h"
+#include "update/driver/bundle_resource_download_man.h"
+#include "update/download/tz_downloader.h"
 
 using engine::LogType;
 using engine::SceneObject;

@@ -17,7 +17,7 @@
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
-#include "update/tz_downloader.h"
+#include "update/download/tz_downloader.h"
 
 using engine::LogType;
 using engine::SceneObject;

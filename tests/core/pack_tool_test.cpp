@@ -11,6 +11,7 @@
 #include "nox/build_settings.h"
 #include "platform/codec/lzma_alone.h"
 #include "platform/codec/xxtea.h"
+#include "scripting/cache/lua_module_file.h"
 #include "support/file_bytes.h"
 #include "support/run_command.h"
 #include "support/sample_bytes.h"
@@ -89,6 +90,20 @@ TEST_F(PackTool, ScriptCacheArchiveHoldsTheGroupsModules) {
                                                          {"ui.panel", engine::ToBytes("return 'panel'")}}));
 }
 
+TEST_F(PackTool, ModuleFileOpensUnderItsOwnFileNameOnly) {
+  WriteFileBytes(dir_ / "panel.lua", engine::ToBytes("return 'panel'"));
+  ASSERT_EQ(Run("module nox.ui.panel " + P("panel.lua") + " " + P("out")).status, 0);
+  const Bytes file = ReadFileBytes(dir_ / "out/nox/ui/panel.luac.bytes");
+  EXPECT_EQ(LuaModuleFile::Open(file, "nox/ui/panel"), "return 'panel'");
+  EXPECT_EQ(EncryptConfig::Decrypt(file, "panel"), engine::ToBytes("return 'panel'"));
+  EXPECT_FALSE(EncryptConfig::Decrypt(file, "list"));
+  for (const char* bad : {"", "/abs", "a..b", ".a"}) {
+    const auto r = RunErr(std::string("module '") + bad + "' " + P("panel.lua") + " " + P("out"));
+    EXPECT_NE(r.status, 0) << bad;
+    EXPECT_NE(r.output.find("is not a module path"), std::string::npos) << bad << " -> " << r.output;
+  }
+}
+
 TEST_F(PackTool, BadInputGetsOneLineAndANonZeroExit) {
   WriteFileBytes(dir_ / "plain", engine::ToBytes("some text"));
   WriteFileBytes(dir_ / "junk", testing_support::SampleBytes(64, 3));
@@ -125,7 +140,7 @@ TEST_F(PackTool, BadInputGetsOneLineAndANonZeroExit) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
   const auto help = Run("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* verb : {"encrypt", "decrypt", "lzma", "unlzma", "md5", "script-cache"})
+  for (const char* verb : {"encrypt", "decrypt", "lzma", "unlzma", "md5", "script-cache", "module"})
     EXPECT_NE(help.output.find(verb), std::string::npos) << verb;
 }
 

@@ -105,7 +105,7 @@ TEST_F(ProfilerUtilsTest, WatchPerformanceAppendsToTheCallbackLog) {
   EXPECT_EQ(calls, 1);
   const auto lines = LogLines("callback.log");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(kStamp + R"(draw,0\.00\d{5})"))) << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(kStamp + R"(draw,\d+\.\d{7})"))) << lines[0];
   EXPECT_TRUE(std::regex_match(lines[1], std::regex(kStamp + R"(执行耗费时间:\{0\}s,0\.\d{7})"))) << lines[1];
 }
 

@@ -88,7 +88,7 @@ TEST_F(UiHelper, TextIsSetAndReadOnTheTargetsTextComponent) {
   engine::SceneObject* label = Make("Label");
   auto* text = label->AddComponent<engine::Text>();
   UIHelper::SetText(label->transform(), "金币");
-  EXPECT_EQ(text->text, "金币");
+  EXPECT_EQ(text->text(), "金币");
   EXPECT_EQ(UIHelper::GetText(text), "金币");
   EXPECT_EQ(UIHelper::GetText(Make("Bare")), std::nullopt);
 }

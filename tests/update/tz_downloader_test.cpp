@@ -4,8 +4,8 @@
 #include "platform/object/scene_object.h"
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
-#include "update/bundle_resource_download_man.h"
-#include "update/tz_downloader.h"
+#include "update/driver/bundle_resource_download_man.h"
+#include "update/download/tz_downloader.h"
 
 namespace {
 

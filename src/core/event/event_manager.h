@@ -1,14 +1,15 @@
 // The game's event pool: arguments derive from GameEventArgs, several
 // handlers per id are allowed (each at most once), and an event nobody
-// handles is dropped silently.
+// handles is dropped silently. An engine object, so scripts can hold one.
 #pragma once
 
 #include "core/event/event_pool.h"
 #include "core/event/i_event_manager.h"
+#include "platform/object/object.h"
 
 namespace GameEngine {
 
-class EventManager final : public IEventManager {
+class EventManager final : public engine::Object, public IEventManager {
  public:
   EventManager() : m_EventPool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler) {}
 

@@ -34,8 +34,8 @@
 #include "scripting/env/lua_env_util.h"
 #include "scripting/hub/analytics_exception_handler.h"
 #include "scripting/hub/application_helper.h"
-#include "update/bundle_resource_download_man.h"
-#include "update/tz_downloader.h"
+#include "update/download/tz_downloader.h"
+#include "update/driver/bundle_resource_download_man.h"
 
 NOX_INVOKABLE(Launcher, InitFinishedDelay);
 NOX_INVOKABLE(Launcher, InternalStart);
@@ -214,7 +214,8 @@ void Launcher::CheckFinishedStage() {
   engine::lua::LuaTable table = MakeEnvTable(*game);
   envTable_.Reset();
   if (!game->DoString("require 'nox.main'", "main", table)) return;
-  if (auto main = table.Get<engine::lua::LuaFunction>("main")) main->Call();
+  // A failing main leaves the game unhooked: its later steps do not run.
+  if (auto main = table.Get<engine::lua::LuaFunction>("main"); main && !main->Call()) return;
   envTable_ = std::move(table);
   _luaOnUpdate = game->GetGlobal<engine::lua::LuaFunction>("OnLuaUpdate").value_or(engine::lua::LuaFunction{});
 }

@@ -1,10 +1,13 @@
 #include "core/launch/startup_bindings.h"
-#include "scripting/hub/hub_lua.h"
 
 #include <cstdio>
 
 #include "core/util/util_bindings.h"
 #include "resources/lua/resource_bindings.h"
+#include "scripting/hub/hub_lua.h"
+#include "update/driver/update_bindings.h"
+#include "scripting/helpers/helper_bindings.h"
+#include "scripting/relays/relay_bindings.h"
 #include "ui/ui_bindings.h"
 
 void BindStartupClasses() {
@@ -17,6 +20,13 @@ void BindStartupClasses() {
     RegisterApplicationHubLua();
     BindUtilClasses();
     BindResourceClasses();
+    BindUpdateClasses();
+    BindPoolClasses();
+    BindEventClasses();
+    BindTypeHelperClasses();
+    BindRelayClasses();
+    BindWebTextureClasses();
+    BindLuaHelperClasses();
     BindUiClasses();
     return true;
   }();

@@ -14,6 +14,10 @@ void BindTimerClasses();
 void BindConfigClasses();
 void BindLifecycleClasses();
 void BindUtilityClasses();
+void BindPoolClasses();
+void BindEventClasses();
+void BindTypeHelperClasses();
+void BindWebTextureClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/ui/image.h"
-#include "update/tz_downloader.h"
+#include "update/download/tz_downloader.h"
 
 void RegisterStartupTypes() {
   static const bool registered = [] {

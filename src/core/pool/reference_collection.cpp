@@ -28,7 +28,9 @@ std::unique_ptr<IReference> ReferenceCollection::Acquire() {
   CountAcquire();
   if (std::unique_ptr<IReference> reused = TakeOldest()) return reused;
   m_AddReferenceCount.fetch_add(1, std::memory_order_relaxed);
-  return m_ReferenceType->Create();
+  std::unique_ptr<IReference> made = m_ReferenceType->Create();
+  made->pooled_type_ = m_ReferenceType;
+  return made;
 }
 
 void ReferenceCollection::Release(std::unique_ptr<IReference> reference) {

@@ -33,7 +33,9 @@ class ReferenceCollection {
     CountAcquire();
     if (std::unique_ptr<IReference> reused = TakeOldest()) return std::unique_ptr<T>(static_cast<T*>(reused.release()));
     m_AddReferenceCount.fetch_add(1, std::memory_order_relaxed);
-    return std::make_unique<T>();
+    auto made = std::make_unique<T>();
+    made->pooled_type_ = m_ReferenceType;
+    return made;
   }
   // Throws GameEngineException when a new object is due and the class cannot
   // be made; the acquire and add counts stay raised.
@@ -55,7 +57,11 @@ class ReferenceCollection {
   template <class Make>
   void AddMade(int32_t count, Make make) {
     m_AddReferenceCount.fetch_add(count, std::memory_order_relaxed);
-    for (int32_t i = 0; i < count; ++i) Append(make());
+    for (int32_t i = 0; i < count; ++i) {
+      std::unique_ptr<IReference> made = make();
+      made->pooled_type_ = m_ReferenceType;
+      Append(std::move(made));
+    }
   }
   void Append(std::unique_ptr<IReference> reference);
 

@@ -19,8 +19,10 @@ struct Collections {
   std::atomic<int32_t> count{0};
 };
 
+// Never destroyed: the free objects are engine objects, and the engine's
+// object table may be gone by the time static destructors would free them.
 Collections& TheCollections() {
-  static Collections collections;
+  static Collections& collections = *new Collections;
   return collections;
 }
 
@@ -76,7 +78,8 @@ std::unique_ptr<IReference> ReferencePool::Acquire(const ReferenceType* referenc
 
 void ReferencePool::Release(std::unique_ptr<IReference> reference) {
   if (!reference) throw GameEngineException("Reference is invalid.");
-  GetReferenceCollection(ReferenceType::OfObject(*reference))->Release(std::move(reference));
+  const ReferenceType* type = reference->pooled_type_ ? reference->pooled_type_ : ReferenceType::OfObject(*reference);
+  GetReferenceCollection(type)->Release(std::move(reference));
 }
 
 void ReferencePool::Add(const ReferenceType* referenceType, int32_t count) {

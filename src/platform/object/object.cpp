@@ -29,18 +29,16 @@ struct SlotTable {
   std::size_t live = 0;
   int32_t next_id = 1;
 
-  ~SlotTable() {
-    for (auto& c : chunks) delete[] c.load();
-  }
-
   Slot& At(uint32_t index) {
     return chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
   }
 };
 
+// Never destroyed: objects held by other statics may be freed at exit in any
+// order, and each of them still needs its slot to let go of.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct State {
   int tweens = 0;
   int sequences = 0;
   std::vector<std::shared_ptr<Tween>> live;
+  std::vector<std::shared_ptr<Sequence>> sequences_live;
   Handle<SceneObject> runner;
 };
 
@@ -91,6 +92,7 @@ void TweenEngine::SetTweensCapacity(int tweens, int sequences) {
   s.tweens = std::max(0, tweens);
   s.sequences = std::max(0, sequences);
   s.live.reserve(static_cast<size_t>(s.tweens));
+  s.sequences_live.reserve(static_cast<size_t>(s.sequences));
 }
 
 bool TweenEngine::initialized() { return S().initialized; }
@@ -116,6 +118,49 @@ std::shared_ptr<Tween> TweenEngine::FadeImage(Image* image, float endAlpha, floa
   }));
 }
 
+std::shared_ptr<Sequence> TweenEngine::NewSequence() {
+  EnsureRunner();
+  auto sequence = std::make_shared<Sequence>();
+  S().sequences_live.push_back(sequence);
+  return sequence;
+}
+
+int TweenEngine::Kill(ObjectRef target) {
+  int killed = 0;
+  for (auto& tween : S().live) {
+    if (tween->IsActive() && tween->target_ == target) {
+      tween->Kill();
+      ++killed;
+    }
+  }
+  for (auto& sequence : S().sequences_live) {
+    if (sequence->IsActive() && sequence->target() == target) {
+      sequence->Kill();
+      ++killed;
+    }
+  }
+  return killed;
+}
+
+int TweenEngine::Goto(ObjectRef target, float position) {
+  int moved = 0;
+  // Callbacks fired by a jump may make new sequences: walk by index.
+  auto& sequences = S().sequences_live;
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    std::shared_ptr<Sequence> sequence = sequences[i];
+    if (sequence->IsActive() && sequence->target() == target) {
+      sequence->Goto(position);
+      ++moved;
+    }
+  }
+  return moved;
+}
+
+int TweenEngine::ActiveSequences() {
+  const auto& live = S().sequences_live;
+  return static_cast<int>(std::count_if(live.begin(), live.end(), [](const auto& q) { return q->IsActive(); }));
+}
+
 int TweenEngine::ActiveTweens() {
   const auto& live = S().live;
   return static_cast<int>(std::count_if(live.begin(), live.end(), [](const auto& t) { return t->IsActive(); }));
@@ -126,6 +171,9 @@ void TweenEngine::Clear() {
   auto dropped = std::move(s.live);
   s.live.clear();
   for (auto& tween : dropped) tween->Kill();
+  auto sequences = std::move(s.sequences_live);
+  s.sequences_live.clear();
+  for (auto& sequence : sequences) sequence->Kill();
   s.initialized = false;
 }
 
@@ -137,6 +185,13 @@ void TweenEngine::Update(float dt) {
     tween->Advance(dt);
   }
   std::erase_if(live, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
+  auto& sequences = S().sequences_live;
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    std::shared_ptr<Sequence> sequence = sequences[i];
+    sequence->Advance(dt);
+  }
+  // A completed sequence stays until killed: its owner may still jump it back.
+  std::erase_if(sequences, [](const std::shared_ptr<Sequence>& q) { return !q->IsActive(); });
 }
 
 }  // namespace engine

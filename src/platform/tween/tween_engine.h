@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_sequence.h"
 
 namespace engine {
 
@@ -27,7 +28,15 @@ class TweenEngine {
   // Fades the image's alpha from its current value to `endAlpha`.
   static std::shared_ptr<Tween> FadeImage(Image* image, float endAlpha, float duration);
 
+  // A new sequence, run by the engine from its next update.
+  static std::shared_ptr<Sequence> NewSequence();
+  // Kills, without completing, the running tweens and sequences whose target is `target`.
+  static int Kill(ObjectRef target);
+  // Moves the sequences whose target is `target` to `position` without playing them.
+  static int Goto(ObjectRef target, float position);
+
   static int ActiveTweens();
+  static int ActiveSequences();
   // Kills every tween (no completion) and forgets the start-up settings.
   static void Clear();
 

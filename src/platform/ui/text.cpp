@@ -2,9 +2,8 @@
 
 #include "platform/object/component_registry.h"
 
-void engine::Text::RegisterType() {
-  Graphic::RegisterType();
-  NOX_COMPONENT(engine::Text, "UI.Text", engine::Graphic)
-      .Field("text", &engine::Text::text)
-      .Field("font", &engine::Text::font);
-}
+namespace engine {
+
+NOX_COMPONENT(Text, "UI.Text", Graphic).Property("text", &Text::text, &Text::set_text);
+
+}  // namespace engine

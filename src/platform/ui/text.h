@@ -1,5 +1,5 @@
-// A UI text: the string it shows and the font it is set in. Headless, no
-// glyphs are laid out.
+// A UI text element: the text it shows, in its graphic's colour. Headless,
+// nothing is laid out.
 #pragma once
 
 #include <string>
@@ -10,9 +10,11 @@ namespace engine {
 
 class Text : public Graphic {
  public:
-  static void RegisterType();
-  std::string text;
-  std::string font;
+  const std::string& text() const { return text_; }
+  void set_text(const std::string& text) { text_.assign(text); }
+
+ private:
+  std::string text_;
 };
 
 }  // namespace engine

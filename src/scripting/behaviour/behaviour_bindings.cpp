@@ -54,7 +54,9 @@ void BindMessageForwarders(ClassBinder<T>& b, const LuaCallbackNames& names, int
   for (int i = first; i < names.size(); ++i) {
     if (!names[i].forwarded || std::find(std::begin(kFrameLoop), std::end(kFrameLoop), names[i].name) != std::end(kFrameLoop))
       continue;
-    b.Method(names[i].name, [i](T& self, Arg a, Arg b2) { self.callbacks().ForwardScript(i, &self, a, b2); });
+    b.Method(
+        names[i].name, [i](T& self, Arg a, Arg b2) { self.callbacks().ForwardScript(i, &self, a, b2); },
+        engine::lua::Defaults(Arg{}, Arg{}));
   }
 }
 

@@ -72,7 +72,7 @@ std::optional<std::string> LuaCache::Get(const std::string& strLuaName) {
   CacheState& s = S();
   if (auto found = Find(s, strLuaName)) return found;
   const auto dot = strLuaName.find('.');
-  if (dot == std::string::npos) return std::nullopt;
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
   const std::string group = strLuaName.substr(0, dot);
   const std::string path = "/" + group + "/config.bytes";
   auto [entry, first] = s.groupsRead.try_emplace(group, false);

@@ -86,6 +86,8 @@ void LuaEnvUtil::Update() {
   s.lastGCTime = t;
 }
 
+float LuaEnvUtil::LastGCTime() { return S().lastGCTime; }
+
 void LuaEnvUtil::RegisterCmd(CmdHandler func) {
   if (func) S().customFunc.emplace_back(std::move(func));
 }

@@ -37,6 +37,8 @@ class LuaEnvUtil {
   // Ticks the environment when more than GCInterval of game time has passed
   // since the last tick (the time stamp moves on without an environment too).
   static void Update();
+  // Game time of the last tick of Update (or of the last call that found no environment).
+  static float LastGCTime();
 
   // Handlers run by CallCmd in registration order; one given twice runs twice.
   static void RegisterCmd(CmdHandler func);

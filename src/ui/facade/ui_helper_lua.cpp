@@ -79,7 +79,7 @@ void BindAnchorType() {
 
 void BindUiEngineClasses() {
   Bind<engine::Graphic>("engine.Graphic").Base<engine::Behaviour>();
-  Bind<engine::Text>("engine.Text").Base<engine::Graphic>().Property("text", &engine::Text::text);
+  Bind<engine::Text>("engine.Text").Base<engine::Graphic>().Property("text", &engine::Text::text, [](engine::Text& t, std::string v) { t.set_text(v); });
   Bind<engine::Button>("engine.Button").Base<engine::Behaviour>();
   Bind<engine::CanvasGroup>("engine.CanvasGroup").Base<engine::Behaviour>().Property("alpha", &engine::CanvasGroup::alpha);
   Bind<engine::CanvasScaler>("engine.CanvasScaler")

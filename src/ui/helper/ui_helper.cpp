@@ -52,11 +52,11 @@ engine::Component* UIHelper::GetComponent(engine::Object* target, std::string_vi
 int UIHelper::GetInstanceID(const engine::Object* object) { return object ? object->GetInstanceID() : INVALIDID; }
 
 void UIHelper::SetText(engine::Object* target, std::string_view text) {
-  if (engine::Text* label = GetTextComponent(target)) label->text = text;
+  if (engine::Text* label = GetTextComponent(target)) label->set_text(std::string(text));
 }
 
 std::optional<std::string> UIHelper::GetText(engine::Object* target) {
-  if (engine::Text* label = GetTextComponent(target)) return label->text;
+  if (engine::Text* label = GetTextComponent(target)) return label->text();
   return std::nullopt;
 }
 

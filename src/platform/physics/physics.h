@@ -1,0 +1,46 @@
+// Physics queries over the colliders of the scene. Poses are read from the
+// objects when the world synchronises: on the first query of every frame, or
+// when SyncTransforms is called after moving objects within a frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  // Along the normalised direction; 0 for a shape that overlaps at the start.
+  float distance = 0.0f;
+  glm::vec3 point{0.0f};
+};
+
+class Physics {
+ public:
+  static constexpr int32_t kAllLayers = -1;
+
+  // Every collider on `layerMask` that a box (centre, half extents,
+  // orientation) swept along `direction` for `maxDistance` touches, nearest
+  // first (equal distances in the order the colliders were enabled). The
+  // direction is normalised; a zero direction tests the overlap at the start
+  // only. `hits` is cleared and refilled, so a caller that keeps it reuses
+  // its storage.
+  static void BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                         const glm::quat& orientation, float maxDistance, int32_t layerMask,
+                         std::vector<RaycastHit>& hits);
+  static std::vector<RaycastHit> BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,
+                                            const glm::vec3& direction, const glm::quat& orientation,
+                                            float maxDistance, int32_t layerMask = kAllLayers);
+
+  // Reads every collider's pose now.
+  static void SyncTransforms();
+  // Colliders taking part in queries.
+  static int ColliderCount();
+};
+
+}  // namespace engine
