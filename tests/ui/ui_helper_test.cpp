@@ -9,6 +9,7 @@
 #include "platform/lua/lua_env.h"
 #include "platform/object/behaviour.h"
 #include "support/engine_fixture.h"
+#include "platform/ui/screen.h"
 #include "ui/facade/anchor_type.h"
 #include "ui/helper/ui_helper.h"
 #include "ui/ui_bindings.h"
@@ -249,6 +250,35 @@ TEST_F(UiHelper, FromTheScripts) {
   std::string error;
   EXPECT_FALSE(env.DoString("Orrin.UI.UIHelper.GetRectTransform(nil):SetAnchor(0)", "chunk", {}, &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(UiHelper, ScreenPointsComeFromTheCameraAndCountTheScreenEdgesAsInside) {
+  engine::Screen::SetResolution(800, 600);
+  engine::SceneObject* eye = Make("Eye");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 3;  // 6 units tall, 8 wide on an 800 x 600 screen
+  engine::SceneObject* centre = Make("Centre");
+  centre->transform()->set_position({0, 0, 10});
+  engine::SceneObject* corner = Make("Corner");
+  corner->transform()->set_position({4, 3, 10});
+  engine::SceneObject* outside = Make("Outside");
+  outside->transform()->set_position({4.1f, 0, 10});
+
+  const glm::vec3 p = UIHelper::WorldToScreenPoint(camera, centre);
+  EXPECT_NEAR(p.x, 400, 1e-3f);
+  EXPECT_NEAR(p.y, 300, 1e-3f);
+  EXPECT_NEAR(p.z, 10, 1e-3f);
+  EXPECT_TRUE(UIHelper::IsInCameraScreen(camera, centre));
+  EXPECT_TRUE(UIHelper::IsInCameraScreen(camera, corner)) << "the far corner is on the screen";
+  EXPECT_FALSE(UIHelper::IsInCameraScreen(camera, outside));
+
+  // Missing parts answer (0, 0, 0), the screen's own corner.
+  EXPECT_EQ(UIHelper::WorldToScreenPoint(nullptr, centre), glm::vec3(0));
+  EXPECT_EQ(UIHelper::WorldToScreenPoint(camera, nullptr), glm::vec3(0));
+  EXPECT_TRUE(UIHelper::IsInCameraScreen(nullptr, centre));
+  EXPECT_TRUE(UIHelper::IsInCameraScreen(camera, nullptr));
+  engine::Screen::Reset();
 }
 
 }  // namespace

@@ -133,5 +133,11 @@ void BindUiHelperClasses() {
       .Static("GetLocalPositionXYZ", &ReadXYZ<&UIHelper::GetLocalPositionXYZ>)
       .Static("GetEulerAnglesXYZ", &ReadXYZ<&UIHelper::GetEulerAnglesXYZ>)
       .Static("GetLocalEulerAnglesXYZ", &ReadXYZ<&UIHelper::GetLocalEulerAnglesXYZ>)
-      .Static("GetLocalScale", &ReadXYZ<&UIHelper::GetLocalScale>);
+      .Static("GetLocalScale", &ReadXYZ<&UIHelper::GetLocalScale>)
+      .Static("WorldToScreenPoint",
+              [](const engine::Camera* camera, Object* target, float& x, float& y, float& z) {
+                const glm::vec3 p = UIHelper::WorldToScreenPoint(camera, target);
+                x = p.x, y = p.y, z = p.z;
+              })
+      .Static("IsInCameraScreen", &UIHelper::IsInCameraScreen);
 }

@@ -1,6 +1,7 @@
 #include "ui/helper/ui_helper.h"
 
 #include "platform/object/scene_object.h"
+#include "platform/ui/screen.h"
 
 namespace Orrin::UI {
 namespace {
@@ -162,6 +163,18 @@ glm::vec3 UIHelper::GetLocalEulerAnglesXYZ(engine::Object* target) {
 }
 glm::vec3 UIHelper::GetLocalScale(engine::Object* target) {
   return ReadTransform(target, [](const engine::Transform& t) { return t.localScale(); });
+}
+
+glm::vec3 UIHelper::WorldToScreenPoint(const engine::Camera* camera, engine::Object* target) {
+  engine::Transform* t = GetTransform(target);
+  if (!camera || !t) return glm::vec3(0.0f);
+  return camera->WorldToScreenPoint(t->position());
+}
+
+bool UIHelper::IsInCameraScreen(const engine::Camera* camera, engine::Object* target) {
+  const glm::vec3 p = WorldToScreenPoint(camera, target);
+  return p.x >= 0.0f && p.x <= static_cast<float>(engine::Screen::width()) && p.y >= 0.0f &&
+         p.y <= static_cast<float>(engine::Screen::height());
 }
 
 }  // namespace Orrin::UI

@@ -13,6 +13,7 @@
 
 #include "platform/object/scene_object.h"
 #include "platform/object/transform.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -99,6 +100,13 @@ class UIHelper {
   static glm::vec3 GetEulerAnglesXYZ(engine::Object* target);
   static glm::vec3 GetLocalEulerAnglesXYZ(engine::Object* target);
   static glm::vec3 GetLocalScale(engine::Object* target);
+
+  // The camera's screen point (pixels, z the depth) of the target's world
+  // position; zeros when the camera or the target is missing.
+  static glm::vec3 WorldToScreenPoint(const engine::Camera* camera, engine::Object* target);
+  // Whether that point lies within the screen, both bounds included; so a
+  // missing camera or target, answered with (0, 0, 0), counts as inside.
+  static bool IsInCameraScreen(const engine::Camera* camera, engine::Object* target);
 };
 
 }  // namespace Orrin::UI
