@@ -21,7 +21,7 @@
 #include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
-#include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/ui_bindings.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   engine::lua::BindEngineClasses();
   BindFishingClasses();
   BindTimelineClasses();
-  Foundation::UI::UICoordinateConvertor::RegisterType();
+  RegisterUiTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   engine::Engine::Run(fps, frames);

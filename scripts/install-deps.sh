@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev liblzma-dev libzip-dev libssl-dev libcurl4-openssl-dev
   libglm-dev libbullet-dev libsqlite3-dev libpng-dev
   nginx-light openssl python3 zip unzip xz-utils curl
+  opencc libopencc-data
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "update/driver/update_bindings.h"
 #include "scripting/helpers/helper_bindings.h"
 #include "scripting/relays/relay_bindings.h"
+#include "ui/ui_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -26,6 +27,7 @@ void BindStartupClasses() {
     BindRelayClasses();
     BindWebTextureClasses();
     BindLuaHelperClasses();
+    BindUiClasses();
     return true;
   }();
   (void)bound;

@@ -10,6 +10,8 @@ class Random {
  public:
   // [min, max_exclusive); min when the range is empty.
   static std::int32_t Range(std::int32_t min, std::int32_t max_exclusive);
+  // [min, max], both ends included; min when max is below it.
+  static float Range(float min, float max);
   static void InitState(std::uint32_t seed);
 };
 

@@ -1,24 +1,22 @@
-// A UI image: the first piece of the UI layer. Nothing is drawn; the colour
-// (red, green, blue, alpha in 0..1) is what fades and tints read and write.
+// A UI image: a sprite drawn in its rectangle, tinted by its colour.
 #pragma once
 
 #include <memory>
 
-#include <glm/vec4.hpp>
-
 #include "platform/assets/asset.h"
-
-#include "platform/object/behaviour.h"
+#include "platform/assets/sprite.h"
+#include "platform/ui/graphic.h"
 
 namespace engine {
 
-class Image : public Behaviour {
+class Image : public Graphic {
  public:
   // Makes the type known by name (templates, scenes); start-up calls it.
   static void RegisterType();
-  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   // None: the image draws with its default material.
   std::shared_ptr<const Asset> material;
+  // None: a plain rectangle of the colour.
+  std::shared_ptr<const Sprite> sprite;
 };
 
 }  // namespace engine

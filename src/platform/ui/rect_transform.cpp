@@ -12,13 +12,18 @@ NOX_COMPONENT(RectTransform, "RectTransform", Component)
     .Field("sizeDelta", &RectTransform::sizeDelta)
     .Field("pivot", &RectTransform::pivot);
 
+namespace {
+
+glm::vec2 ParentSize(const RectTransform& rect) {
+  const Transform* parent = rect.transform() ? rect.transform()->parent() : nullptr;
+  const RectTransform* outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return outer ? outer->rect().size() : glm::vec2(0.0f);
+}
+
+}  // namespace
+
 Rect RectTransform::rect() const {
-  glm::vec2 parentSize{0.0f};
-  const Transform* parent = transform() ? transform()->parent() : nullptr;
-  if (const RectTransform* outer = parent ? parent->GetComponent<RectTransform>() : nullptr) {
-    parentSize = outer->rect().size();
-  }
-  const glm::vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
+  const glm::vec2 size = ParentSize(*this) * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -32,6 +37,11 @@ void RectTransform::set_offsetMax(const glm::vec2& value) {
   const glm::vec2 offset = value - offsetMax();
   sizeDelta += offset;
   anchoredPosition += offset * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = static_cast<int>(axis);
+  sizeDelta[i] = size - ParentSize(*this)[i] * (anchorMax[i] - anchorMin[i]);
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 anchoredPosition{0.0f, 0.0f};
@@ -34,6 +36,10 @@ class RectTransform : public Component {
   glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
   void set_offsetMin(const glm::vec2& value);
   void set_offsetMax(const glm::vec2& value);
+
+  // Makes the rectangle `size` long along `axis` under its current anchors
+  // (the size delta takes what the anchors do not give).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
 };
 
 }  // namespace engine

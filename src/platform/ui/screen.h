@@ -1,7 +1,17 @@
 // The device screen as far as the game asks about it.
 #pragma once
 
+#include "platform/ui/rect_transform.h"
+
 namespace engine {
+
+enum class ScreenOrientation {
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5,
+};
 
 class Screen {
  public:
@@ -17,6 +27,20 @@ class Screen {
   static int width();
   static int height();
   static void SetResolution(int width, int height);
+
+  // Headless, what the app or a test says the device is held as (portrait
+  // until told otherwise).
+  static ScreenOrientation orientation();
+  static void set_orientation(ScreenOrientation value);
+
+  // The part of the screen clear of cutouts, in pixels from the bottom left.
+  // The whole screen until a test sets another; a size change brings the
+  // whole screen back, as a device reports it afresh.
+  static Rect safeArea();
+  static void SetSafeArea(const Rect& area);
+
+  // Back to the defaults (tests).
+  static void Reset();
 };
 
 }  // namespace engine

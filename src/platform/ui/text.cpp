@@ -4,6 +4,6 @@
 
 namespace engine {
 
-NOX_COMPONENT(Text, "UI.Text", Behaviour).Property("text", &Text::text, &Text::set_text);
+NOX_COMPONENT(Text, "UI.Text", Graphic).Property("text", &Text::text, &Text::set_text);
 
 }  // namespace engine

@@ -1,13 +1,14 @@
-// A UI text element: the text it shows. Headless, nothing is laid out.
+// A UI text element: the text it shows, in its graphic's colour. Headless,
+// nothing is laid out.
 #pragma once
 
 #include <string>
 
-#include "platform/object/behaviour.h"
+#include "platform/ui/graphic.h"
 
 namespace engine {
 
-class Text : public Behaviour {
+class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
   void set_text(const std::string& text) { text_.assign(text); }

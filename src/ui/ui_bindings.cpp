@@ -1,0 +1,51 @@
+#include "ui/ui_bindings.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/facade/ui_editor.h"
+#include "ui/reward/random_drop.h"
+#include "ui/screen/screen_safe_area_drawer.h"
+#include "ui/screen/ui_adapter.h"
+#include "ui/tween/one_tween_alpha.h"
+#include "ui/tween/one_tween_group.h"
+#include "ui/tween/one_tween_transform.h"
+
+void RegisterUiTypes() {
+  static const bool registered = [] {
+    engine::Image::RegisterType();
+    engine::Button::RegisterType();
+    engine::CanvasGroup::RegisterType();
+    engine::CanvasScaler::RegisterType();
+    Foundation::UI::UICoordinateConvertor::RegisterType();
+    UIAdapter::RegisterType();
+    ScreenSafeAreaDrawer::RegisterType();
+    UIEditor::RegisterType();
+    OneTween::OneTweenBase::RegisterType();
+    OneTween::OneTweenAlpha::RegisterType();
+    OneTween::OneTweenPosition::RegisterType();
+    OneTween::OneTweenRotation::RegisterType();
+    OneTween::OneTweenScale::RegisterType();
+    OneTween::OneTweenGroup::RegisterType();
+    Orrin::UI::SpriteAnimation::RegisterType();
+    Orrin::UI::RandomDropItem::RegisterType();
+    Orrin::UI::RandomDrop::RegisterType();
+    return true;
+  }();
+  (void)registered;
+}
+
+void BindUiClasses() {
+  static const bool bound = [] {
+    BindUiEngineClasses();
+    BindUiHelperClasses();
+    BindScreenClasses();
+    BindLocalizeClasses();
+    BindRewardClasses();
+    return true;
+  }();
+  (void)bound;
+}
