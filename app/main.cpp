@@ -11,6 +11,7 @@
 
 #include "core/launch/startup_types.h"
 #include "fishing/lua/fishing_bindings.h"
+#include "rendering/level/level_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   RegisterStartupTypes();
   engine::lua::BindEngineClasses();
   BindFishingClasses();
+  BindLevelClasses();
   Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
