@@ -11,7 +11,6 @@
 
 #include "core/launch/startup_types.h"
 #include "fishing/lua/fishing_bindings.h"
-#include "ui/timeline/timeline_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -21,6 +20,8 @@
 #include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "rendering/level/level_bindings.h"
+#include "ui/timeline/timeline_bindings.h"
 #include "ui/ui_bindings.h"
 
 namespace {
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   engine::lua::BindEngineClasses();
   BindFishingClasses();
   BindTimelineClasses();
+  BindLevelClasses();
   RegisterUiTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");

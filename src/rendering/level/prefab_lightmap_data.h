@@ -1,0 +1,34 @@
+// The baked lightmaps an object template carries: when an instance starts,
+// its maps are appended to the scene's lightmaps and its renderers pointed at
+// the appended copy. Every instance appends its own copy; nothing is removed
+// when an instance goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/assets/texture2d.h"
+#include "platform/object/behaviour.h"
+#include "platform/render/object_renderer.h"
+
+class PrefabLightmapData : public engine::Behaviour {
+ public:
+  struct RendererInfo {
+    engine::Handle<engine::ObjectRenderer> renderer;
+    // Into the template's own arrays below.
+    int32_t lightmapIndex = 0;
+    glm::vec4 lightmapOffsetScale{0.0f};
+  };
+
+  std::vector<RendererInfo> m_RendererInfo;
+  std::vector<std::shared_ptr<engine::Texture2D>> m_LightmapsColor;
+  std::vector<std::shared_ptr<engine::Texture2D>> _lightmapsDir;
+
+  // Points each live listed renderer at its map, shifted by `offset`.
+  static void ApplyRendererInfo(const std::vector<RendererInfo>& infos, int32_t offset);
+
+  void Start() override;
+};
