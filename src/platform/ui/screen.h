@@ -1,6 +1,10 @@
 // The device screen as far as the game asks about it.
 #pragma once
 
+#include <optional>
+
+#include "platform/ui/rect_transform.h"
+
 namespace engine {
 
 class Screen {
@@ -17,6 +21,11 @@ class Screen {
   static int width();
   static int height();
   static void SetResolution(int width, int height);
+
+  // The part of the screen not covered by notches and rounded corners, in
+  // pixels; the whole screen unless a device (or a test) sets one.
+  static Rect safeArea();
+  static void set_safeArea(std::optional<Rect> area);
 };
 
 }  // namespace engine
