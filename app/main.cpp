@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/launch/startup_types.h"
+#include "diagnostics/debug_options_startup.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
+  RegisterDebugOptions();
   engine::Engine::Run(fps, frames);
   engine::Prefs::Close();
   engine::SceneManager::Reset();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/util/util_bindings.h"
+#include "diagnostics/diagnostics_bindings.h"
 #include "resources/lua/resource_bindings.h"
 #include "scripting/hub/hub_lua.h"
 #include "update/driver/update_bindings.h"
@@ -21,6 +22,7 @@ void BindStartupClasses() {
     BindPoolClasses();
     BindEventClasses();
     BindTypeHelperClasses();
+    BindDiagnosticsClasses();
     return true;
   }();
   (void)bound;

@@ -39,6 +39,11 @@ void DebugConsole::AddOptionContainer(std::shared_ptr<void> owner, DebugOptionsD
 }
 
 void DebugConsole::AddOption(DebugOption option) {
+  // One entry per shown name and category: adding the same option again
+  // (a switch turned on twice) shows it once.
+  for (const auto& o : Console().options) {
+    if (o->shownName() == option.shownName() && o->category == option.category) return;
+  }
   Console().options.push_back(std::make_unique<DebugOption>(std::move(option)));
 }
 

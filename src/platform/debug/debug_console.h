@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,7 +21,23 @@ namespace engine {
 
 using DebugValue = std::variant<bool, int, float, std::string>;
 
+// A number or switch value as T (texts read as T's zero).
+template <class T>
+T DebugValueAs(const DebugValue& value) {
+  if (const auto* b = std::get_if<bool>(&value)) return static_cast<T>(*b);
+  if (const auto* i = std::get_if<int>(&value)) return static_cast<T>(*i);
+  if (const auto* f = std::get_if<float>(&value)) return static_cast<T>(*f);
+  return T{};
+}
+
 struct DebugOption {
+  DebugOption() = default;
+  DebugOption(std::string property_, std::string category_, std::string displayName_,
+              std::optional<float> min_ = std::nullopt, std::optional<float> max_ = std::nullopt, float step_ = 0.0f,
+              int sort_ = 0)
+      : property(std::move(property_)), category(std::move(category_)), displayName(std::move(displayName_)),
+        min(min_), max(max_), step(step_), sort(sort_) {}
+
   std::string property;  // the member's own name
   std::string category;
   std::string displayName;  // empty: the console shows `property`
@@ -37,6 +54,12 @@ struct DebugOption {
 };
 
 struct DebugMethod {
+  DebugMethod() = default;
+  DebugMethod(std::string method_, std::string category_, std::string displayName_, int sort_, int parameterCount_,
+              std::function<void()> invoke_)
+      : method(std::move(method_)), category(std::move(category_)), displayName(std::move(displayName_)),
+        sort(sort_), parameterCount(parameterCount_), invoke(std::move(invoke_)) {}
+
   std::string method;
   std::string category;
   std::string displayName;
@@ -62,6 +85,7 @@ class DebugConsole {
 
   // The console keeps `owner` alive for the rest of the process.
   static void AddOptionContainer(std::shared_ptr<void> owner, DebugOptionsDescription description);
+  // An option already shown under that name and category is not added again.
   static void AddOption(DebugOption option);
   static void PinOption(std::string_view shownName);
   static void NotifyValueChanged(std::string_view shownName);
