@@ -15,9 +15,14 @@
 #include "platform/render/scalable_buffer_manager.h"
 #include "platform/render/shader_level.h"
 #include "platform/sdk/log_viewer.h"
+#include "core/launch/startup_bindings.h"
+#include "diagnostics/dynamic_resolution_test.h"
 #include "diagnostics/fps.h"
+#include "diagnostics/show_fps.h"
 #include "scripting/hub/application_helper.h"
 #include "scripting/lua_host_fixture.h"
+#include "core/utility/utility.h"
+#include "support/device_fakes.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -269,6 +274,7 @@ TEST_F(GameDebugOptionsTest, ScriptBackedSwitchesBeforeTheGameEnvironmentOnlySto
 }
 
 TEST_F(GameDebugOptionsTest, EngineSwitches) {
+  testing_support::DeviceFakes fakes;  // the overlay's monitors read no device
   engine::SceneObject* app = engine::SceneObject::Create("Application");
   Fps* fps = app->AddComponent<Fps>();
   fps->set_enabled(false);
@@ -278,6 +284,8 @@ TEST_F(GameDebugOptionsTest, EngineSwitches) {
   DebugConsole::SetValue("显示帧率", DebugValue(false));
   EXPECT_FALSE(fps->enabled());
   ApplicationHelper::fpsInstance = nullptr;
+  Utility::RemoveAllMon();
+  Utility::PingWatchIP.clear();
 
   EXPECT_EQ(engine::ShaderLevel::globalMaximumLOD(), engine::ShaderLevel::kUnlimited) << "300 is not applied until set";
   EXPECT_EQ(DebugConsole::Value("ShaderLOD"), DebugValue(300));
@@ -292,6 +300,64 @@ TEST_F(GameDebugOptionsTest, EngineSwitches) {
   asset.renderScale = 0.8f;
   EXPECT_EQ(DebugConsole::Value("RenderScale"), DebugValue(0.8f));
   engine::GraphicsSettings::set_renderPipelineAsset(nullptr);
+}
+
+}  // namespace
+}  // namespace lua_host_test
+
+namespace lua_host_test {
+namespace {
+
+class DiagnosticsLuaTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    LuaHostTest::SetUp();
+    BindStartupClasses();
+    engine::DebugConsole::Reset();
+    LuaEnvUtil::Init();
+  }
+  void TearDown() override {
+    engine::DebugConsole::Reset();
+    LuaHostTest::TearDown();
+  }
+};
+
+TEST_F(DiagnosticsLuaTest, ScriptsReachTheGameOptionsThePanelHelperAndThePanels) {
+  std::vector<std::string> commands;
+  LuaEnvUtil::RegisterCmd([&](const std::string& cmd) { commands.push_back(cmd); });
+  engine::SceneObject* o = engine::SceneObject::Create("panels");
+  o->AddComponent<ShowFPS>();
+  auto* dynamic = o->AddComponent<DynamicResolutionTest>();
+  ASSERT_TRUE(LuaEnvUtil::DoString(R"lua(
+    local options = DebugOptions.New()
+    options.FishID = 42
+    options:PlayFishDieEffect()
+    options._showFPS = true
+    deep = options.DeepLuaMode
+    shown = options._showFPS
+    lod = options.ShaderLOD
+    full = DebugOptions.IsFullPath('/data/file')
+    DebugPanelHelper.Init()
+    DebugPanelHelper.Close()
+  )lua"));
+  EXPECT_EQ(commands, (std::vector<std::string>{"die,42"}));
+  EXPECT_EQ(LuaEnvUtil::ScriptEnv().Get<std::string>("deep"), "OFF");
+  EXPECT_EQ(LuaEnvUtil::ScriptEnv().Get<bool>("shown"), true);
+  EXPECT_EQ(LuaEnvUtil::ScriptEnv().Get<int>("lod"), 300);
+  EXPECT_EQ(LuaEnvUtil::ScriptEnv().Get<bool>("full"), false);
+  EXPECT_TRUE(engine::DebugConsole::initialized());
+  EXPECT_FALSE(engine::DebugConsole::triggerEnabled());
+
+  ASSERT_TRUE(LuaEnvUtil::LuaEnv()->SetGlobal("show", o->GetComponent<ShowFPS>()));
+  ASSERT_TRUE(LuaEnvUtil::LuaEnv()->SetGlobal("dyn", dynamic));
+  std::string error;
+  ASSERT_TRUE(LuaEnvUtil::DoString(engine::AsBytes(R"lua(
+    show.updateInterval = 0.25
+    dyn.minResolutionWidthScale = 0.3
+    interval = show.updateInterval
+  )lua"), "panels", "", &error)) << error;
+  EXPECT_EQ(o->GetComponent<ShowFPS>()->updateInterval, 0.25f);
+  EXPECT_EQ(dynamic->minResolutionWidthScale, 0.3f);
 }
 
 }  // namespace
