@@ -11,12 +11,14 @@
 
 #include "core/launch/startup_types.h"
 #include "diagnostics/debug_options_startup.h"
+#include "fishing/lua/fishing_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
 #include "platform/assets/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
 
   engine::MainThreadDispatcher::Initialize();
   RegisterStartupTypes();
+  engine::lua::BindEngineClasses();
+  BindFishingClasses();
   Foundation::UI::UICoordinateConvertor::RegisterType();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");

@@ -16,7 +16,7 @@ void BindDiagnosticsClasses() {
                   [](ShowFPS& s, float v) { s.updateInterval = v; });
     Bind<engine::Text>("engine.Text")
         .Base<engine::Behaviour>()
-        .Property("text", [](engine::Text& t) { return t.text; }, [](engine::Text& t, std::string v) { t.text = std::move(v); });
+        .Property("text", &engine::Text::text, &engine::Text::set_text);
     auto dynamic = Bind<DynamicResolutionTest>("DynamicResolutionTest");
     dynamic.Base<engine::Behaviour>().Property(
         "screenText", [](DynamicResolutionTest& d) { return d.screenText.Get(); },

@@ -27,7 +27,7 @@ int ScaledUp(int pixels, float factor) { return static_cast<int>(std::ceil(stati
 }  // namespace
 
 void DynamicResolutionTest::SetText(const std::string& text) {
-  if (engine::Text* t = screenText.Get()) t->text = text;
+  if (engine::Text* t = screenText.Get()) t->set_text(text);
 }
 
 void DynamicResolutionTest::Start() {

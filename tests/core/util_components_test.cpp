@@ -69,7 +69,7 @@ TEST_F(UtilComponentsTest, RenderTextureTemporaryLifecycle) {
   EXPECT_EQ(d.msaaSamples, 4);
   EXPECT_EQ(d.graphicsFormat, engine::GraphicsFormat::R16G16B16A16_SFloat);
   EXPECT_EQ(rtt->Image.Get(), image);
-  EXPECT_EQ(image->texture, rtt->texture);
+  EXPECT_EQ(image->texture.Get(), rtt->texture.Get());
   EXPECT_EQ(camera->targetTexture, rtt->texture);
 
   // Taking again gives the held target back first.
@@ -96,7 +96,7 @@ TEST_F(UtilComponentsTest, RenderTextureTemporaryEditorChangesClampAndRetake) {
   rtt->OnValidate();
   EXPECT_EQ(rtt->texture->width(), 1);
   EXPECT_EQ(rtt->texture->height(), 8);
-  EXPECT_EQ(image->texture, rtt->texture);
+  EXPECT_EQ(image->texture.Get(), rtt->texture.Get());
   rtt->ReleaseTemporary();
   EXPECT_FALSE(rtt->texture);
   EXPECT_FALSE(image->texture);

@@ -74,7 +74,7 @@ TEST_F(SmallPanelsTest, DynamicResolutionStepsWithinItsLimits) {
   EXPECT_FLOAT_EQ(panel->widthScale(), 0.9f);
   EXPECT_EQ(ScalableBufferManager::resizeCount(), 1);
   EXPECT_FLOAT_EQ(ScalableBufferManager::heightScaleFactor(), 0.9f);
-  EXPECT_EQ(text->text, "Scale: 0.900x0.900\nResolution: 900x450\nScaleFactor: 0.900x0.900\nGPU: 0.000 CPU: 0.000");
+  EXPECT_EQ(text->text(), "Scale: 0.900x0.900\nResolution: 900x450\nScaleFactor: 0.900x0.900\nGPU: 0.000 CPU: 0.000");
 
   engine::Engine::Tick(0.01f);
   EXPECT_EQ(ScalableBufferManager::resizeCount(), 1) << "a press counts in one frame only";
@@ -113,7 +113,7 @@ TEST_F(SmallPanelsTest, DynamicResolutionStartText) {
   auto* panel = o->AddComponent<DynamicResolutionTest>();
   panel->screenText = text;
   engine::Engine::Tick(0.0f);
-  EXPECT_EQ(text->text.substr(0, text->text.find("ScaleFactor")), "Scale: 1.000x1.000\nResolution: 501x251\n");
+  EXPECT_EQ(text->text().substr(0, text->text().find("ScaleFactor")), "Scale: 1.000x1.000\nResolution: 501x251\n");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // bundle / catalogue / inspect: bundles of asset files, the two catalogue
 // files made from a folder of bundles, and a listing of either.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "arg_parser.h"
+#include "bundle_entries.h"
 #include "file_io.h"
 #include "platform/bundle/asset_bundle.h"
 #include "platform/bundle/asset_bundle_builder.h"
@@ -21,23 +21,9 @@ int Bundle(std::string_view verb, const VerbArgs& args) {
   const ArgParser p(args, {}, {});
   if (!p.error().empty()) return Fail(verb, p.error(), kUsage);
   if (p.positional().size() != 2) return Fail(verb, "expects a folder of asset files and OUT", kUsage);
-  const fs::path folder = p.positional()[0];
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return Fail(verb, engine::Format("'{0}' is not a folder", folder.string()));
-  std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file()) files.push_back(it->path());
-  if (ec) return Fail(verb, engine::Format("cannot list '{0}': {1}", folder.string(), ec.message()));
-  std::sort(files.begin(), files.end());
   std::vector<engine::BundleEntry> entries;
-  for (const fs::path& file : files) {
-    engine::BundleEntry entry{file.lexically_relative(folder).generic_string(), {}};
-    std::string error;
-    if (!ReadWholeFile(file, entry.bytes, error)) return Fail(verb, error);
-    entries.push_back(std::move(entry));
-  }
   std::string error;
+  if (!BundleEntriesFromFolder(p.positional()[0], entries, error)) return Fail(verb, error);
   if (!engine::BuildAssetBundle(p.positional()[1], entries, &error)) return Fail(verb, error);
   return kOk;
 }

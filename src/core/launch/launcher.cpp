@@ -214,7 +214,8 @@ void Launcher::CheckFinishedStage() {
   engine::lua::LuaTable table = MakeEnvTable(*game);
   envTable_.Reset();
   if (!game->DoString("require 'nox.main'", "main", table)) return;
-  if (auto main = table.Get<engine::lua::LuaFunction>("main")) main->Call();
+  // A failing main leaves the game unhooked: its later steps do not run.
+  if (auto main = table.Get<engine::lua::LuaFunction>("main"); main && !main->Call()) return;
   envTable_ = std::move(table);
   _luaOnUpdate = game->GetGlobal<engine::lua::LuaFunction>("OnLuaUpdate").value_or(engine::lua::LuaFunction{});
 }

@@ -7,6 +7,8 @@
 #include "resources/lua/resource_bindings.h"
 #include "scripting/hub/hub_lua.h"
 #include "update/driver/update_bindings.h"
+#include "scripting/helpers/helper_bindings.h"
+#include "scripting/relays/relay_bindings.h"
 
 void BindStartupClasses() {
   static const bool bound = [] {
@@ -22,6 +24,9 @@ void BindStartupClasses() {
     BindPoolClasses();
     BindEventClasses();
     BindTypeHelperClasses();
+    BindRelayClasses();
+    BindWebTextureClasses();
+    BindLuaHelperClasses();
     BindDiagnosticsClasses();
     return true;
   }();

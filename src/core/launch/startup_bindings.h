@@ -17,6 +17,7 @@ void BindUtilityClasses();
 void BindPoolClasses();
 void BindEventClasses();
 void BindTypeHelperClasses();
+void BindWebTextureClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

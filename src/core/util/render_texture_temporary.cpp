@@ -25,7 +25,7 @@ void RenderTextureTemporary::GetTemporary() {
   descriptor.msaaSamples = static_cast<int32_t>(antiAliasing);
   texture = engine::RenderTexture::GetTemporary(descriptor);
   if (!Image) Image = GetComponent<engine::RawImage>();
-  if (engine::RawImage* image = Image.Get()) image->texture = texture;
+  if (engine::RawImage* image = Image.Get()) image->texture = texture.Get();
   if (engine::Camera* camera = OutCamera.Get()) camera->targetTexture = texture;
 }
 

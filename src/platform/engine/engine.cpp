@@ -14,6 +14,7 @@
 #include "platform/object/callback_guard.h"
 #include "platform/object/scene_object.h"
 #include "platform/object/world.h"
+#include "platform/render/render_pipeline.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,7 @@ void Engine::Tick(float dt) {
   InvokeScheduler::Get().RunDue();
   routines.RunPhase(RoutinePhase::Frame);
   world.RunLateUpdates();
+  RenderPipeline::RenderFrame();
   RoutineScheduler::BeginEndOfFrame();
   routines.RunPhase(RoutinePhase::EndOfFrame);
   world.RunDeferredDestroys();

@@ -2,7 +2,7 @@
 //   Start of behaviours enabled since the last frame,
 //   fixed steps (FixedUpdate, then routines waiting for a fixed step) as
 //     many as the accumulated scaled time allows,
-//   Update, due invokes, routines, LateUpdate,
+//   Update, due invokes, routines, LateUpdate, the cameras' rendering,
 //   routines waiting for the end of the frame,
 //   deferred destroys, then the main-thread dispatcher's queue.
 // Main thread only; Tick must not be called from inside a frame.

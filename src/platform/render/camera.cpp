@@ -14,7 +14,28 @@ NOX_COMPONENT(Camera, "Camera", Behaviour)
     .Field("nearClipPlane", &Camera::nearClipPlane)
     .Field("farClipPlane", &Camera::farClipPlane)
     .Field("orthographic", &Camera::orthographic)
-    .Field("orthographicSize", &Camera::orthographicSize);
+    .Field("orthographicSize", &Camera::orthographicSize)
+    .Field("depth", &Camera::depth);
+
+namespace {
+std::vector<Handle<Camera>>& Enabled() {
+  static std::vector<Handle<Camera>> cameras;
+  return cameras;
+}
+}  // namespace
+
+const std::vector<Handle<Camera>>& Camera::allCameras() { return Enabled(); }
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = Enabled();
+  std::erase(cameras, Handle<Camera>(this));
+}
+
+glm::mat4 Camera::cullingMatrix() const {
+  return cullingMatrix_ ? *cullingMatrix_ : projectionMatrix() * worldToCameraMatrix();
+}
 
 Camera* Camera::main() {
   for (Transform* root : SceneObject::RootTransforms()) {
@@ -53,7 +74,11 @@ glm::mat4 Camera::projectionMatrix() const {
     const float w = h * aspect();
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  return PerspectiveProjection(fieldOfView);
+}
+
+glm::mat4 Camera::PerspectiveProjection(float verticalFieldOfView) const {
+  return glm::perspective(glm::radians(verticalFieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& position) const {

@@ -4,6 +4,9 @@
 // matrix flips z relative to the object's left-handed pose.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -38,10 +41,31 @@ class Camera : public Behaviour {
   float orthographicSize = 5.0f;
 
   glm::mat4 projectionMatrix() const;
+  // A perspective projection with this camera's aspect and clip planes.
+  glm::mat4 PerspectiveProjection(float verticalFieldOfView) const;
+
+  // Base cameras draw in increasing depth.
+  float depth = 0.0f;
+
+  // What the camera culls with: projection x world-to-camera unless set;
+  // once set it stays until reset.
+  glm::mat4 cullingMatrix() const;
+  void set_cullingMatrix(const glm::mat4& matrix) { cullingMatrix_ = matrix; }
+  void ResetCullingMatrix() { cullingMatrix_.reset(); }
+
+  // Enabled cameras on active objects, in the order they were enabled.
+  static const std::vector<Handle<Camera>>& allCameras();
   // Screen points are pixels from the bottom left; z is the depth in front
   // of the camera in world units.
   glm::vec3 WorldToScreenPoint(const glm::vec3& position) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& position) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::optional<glm::mat4> cullingMatrix_;
 };
 
 // A projection in the OpenGL clip convention (z from -w to w) as the

@@ -1,4 +1,5 @@
-// A UI element that shows a texture as it is (a render target, typically).
+// A UI element that shows a texture as it is: a render target or a picture
+// (an engine::RenderTexture or an engine::Texture2D).
 #pragma once
 
 #include "platform/object/behaviour.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 class RawImage : public Behaviour {
  public:
-  Handle<RenderTexture> texture;
+  Handle<Object> texture;
 };
 
 }  // namespace engine

@@ -2,4 +2,8 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(engine::Text, "Text", engine::Behaviour).Field("text", &engine::Text::text);
+namespace engine {
+
+NOX_COMPONENT(Text, "UI.Text", Behaviour).Property("text", &Text::text, &Text::set_text);
+
+}  // namespace engine

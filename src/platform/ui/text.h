@@ -1,4 +1,4 @@
-// A UI text: the string a label shows. Headless nothing lays it out.
+// A UI text element: the text it shows. Headless, nothing is laid out.
 #pragma once
 
 #include <string>
@@ -9,7 +9,11 @@ namespace engine {
 
 class Text : public Behaviour {
  public:
-  std::string text;
+  const std::string& text() const { return text_; }
+  void set_text(const std::string& text) { text_.assign(text); }
+
+ private:
+  std::string text_;
 };
 
 }  // namespace engine

@@ -32,6 +32,11 @@ engine::Bytes Encode(const Table& table, const char* word) {
   return EncryptConfig::Encrypt(writer.bytes(), word);
 }
 
+std::optional<Catalogue> Failed(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return std::nullopt;
+}
+
 }  // namespace
 
 engine::Bytes EncodeMapFile(const AssetManager::AssetBundleMap& map) { return Encode(map, settings::kWordAssetMap); }
@@ -48,25 +53,27 @@ AssetManager::AssetBundleDependencePtr DecodeDependFile(engine::ByteView file, c
 
 std::optional<Catalogue> CatalogueFromBundles(const std::filesystem::path& folder, const std::string& depends,
                                               std::string* error) {
-  auto fail = [&](std::string message) -> std::optional<Catalogue> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-  };
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return fail(engine::Format("'{0}' is not a folder", folder.string()));
+  if (!std::filesystem::is_directory(folder, ec))
+    return Failed(error, engine::Format("'{0}' is not a folder", folder.string()));
   std::vector<std::string> names;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".bundle")
       names.push_back(it->path().lexically_relative(folder).generic_string());
-  if (ec) return fail(engine::Format("cannot list '{0}': {1}", folder.string(), ec.message()));
+  if (ec) return Failed(error, engine::Format("cannot list '{0}': {1}", folder.string(), ec.message()));
   std::sort(names.begin(), names.end());
+  return CatalogueFromBundles(folder, names, depends, error);
+}
 
+std::optional<Catalogue> CatalogueFromBundles(const std::filesystem::path& folder,
+                                              const std::vector<std::string>& names, const std::string& depends,
+                                              std::string* error) {
   Catalogue out{std::make_shared<AssetManager::AssetBundleMap>(),
                 std::make_shared<AssetManager::AssetBundleDependence>()};
   for (const std::string& name : names) {
     auto bundle = engine::AssetBundle::LoadFromFile((folder / name).string());
-    if (!bundle) return fail(engine::Format("'{0}' is not a bundle", name));
+    if (!bundle) return Failed(error, engine::Format("'{0}' is not a bundle", name));
     for (const std::string& entry : bundle->GetAllAssetNames()) {
       auto record = std::make_shared<AssetManager::AssetEntity>();
       record->Path(entry);
@@ -84,12 +91,12 @@ std::optional<Catalogue> CatalogueFromBundles(const std::filesystem::path& folde
     std::string bundle;
     head >> bundle;
     if (colon == std::string::npos || bundle.empty())
-      return fail(engine::Format("dependency line {0} is not \"bundle: dep ...\"", number));
+      return Failed(error, engine::Format("dependency line {0} is not \"bundle: dep ...\"", number));
     std::istringstream rest(line.substr(colon + 1));
     AssetManager::AssetBundleDependence::Names deps;
     for (std::string dep; rest >> dep;) deps.push_back(dep);
     if (out.depend->BunldeDepends().Contains(bundle))
-      return fail(engine::Format("bundle '{0}' has two dependency lines", bundle));
+      return Failed(error, engine::Format("bundle '{0}' has two dependency lines", bundle));
     out.depend->AddDepends(bundle, std::move(deps));
   }
   return out;

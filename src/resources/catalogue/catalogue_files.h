@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/codec/bytes.h"
 #include "resources/catalogue/asset_bundle_dependence.h"
@@ -32,6 +33,10 @@ struct Catalogue {
 // without ending). `depends` lines read "bundle: dep dep ..."; bundles without
 // a line need nothing. None, with the reason in `error`, on a bad input.
 std::optional<Catalogue> CatalogueFromBundles(const std::filesystem::path& folder, const std::string& depends,
+                                              std::string* error);
+// The same for the named bundles only ('/'-separated paths below `folder`).
+std::optional<Catalogue> CatalogueFromBundles(const std::filesystem::path& folder,
+                                              const std::vector<std::string>& names, const std::string& depends,
                                               std::string* error);
 
 }  // namespace nox

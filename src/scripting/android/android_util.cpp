@@ -8,12 +8,17 @@
 #include "platform/object/component_registry.h"
 #include "scripting/android/call_info.h"
 #include "scripting/android/java_reply.h"
+#include "update/module/resource_update_manager.h"
 
 NOX_COMPONENT(AndroidUtil, "AndroidUtil", engine::Behaviour);
 
 bool AndroidUtil::ReceiveJavaMessage(std::string_view method, const std::string& message) {
   if (method == "JavaCallNative") {
     JavaCallNative(message);
+    return true;
+  }
+  if (method == "ReceiveStreamingCopyCallback") {
+    ReceiveStreamingCopyCallback(message);
     return true;
   }
   if (method == "ReceiveKeyBack") {
@@ -85,6 +90,10 @@ void AndroidUtil::JavaCallNative(const std::string& param) {
   // A copy: the handler may replace its own entry while it runs.
   const JavaReplyHandler handler = it->second;
   if (!handler.IsNull()) handler(reply->second);
+}
+
+void AndroidUtil::ReceiveStreamingCopyCallback(const std::string& args) {
+  ResourceUpdateManager::Instance()->CopyStreamingFilesCallBack(args);
 }
 
 void AndroidUtil::SetBackAction(std::function<void()> back) { touchBack = std::move(back); }

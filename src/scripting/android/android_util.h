@@ -33,10 +33,13 @@ class AndroidUtil : public engine::Behaviour, public engine::java::JavaMessageTa
                                     const std::string& reqMsg, JavaReplyHandler callback);
   static void JavaCallNative(const std::string& param);
 
+  // One file of the platform's copy from the shipped copy has landed.
+  static void ReceiveStreamingCopyCallback(const std::string& args);
+
   static void SetBackAction(std::function<void()> back);
   static void ReceiveKeyBack();
 
-  // "JavaCallNative" and "ReceiveKeyBack" from the Java side.
+  // "JavaCallNative", "ReceiveStreamingCopyCallback" and "ReceiveKeyBack" from the Java side.
   bool ReceiveJavaMessage(std::string_view method, const std::string& message) override;
 
  private:

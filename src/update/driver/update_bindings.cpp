@@ -5,6 +5,7 @@
 
 #include "platform/lua/lua_bind.h"
 #include "update/driver/bundle_resource_download_man.h"
+#include "update/module/module_update_bindings.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ void BindUpdateClasses() {
     BindManifests();
     BindDownloader();
     BindDriver();
+    BindModuleUpdateClasses();
     return true;
   }();
   (void)once;

@@ -136,8 +136,16 @@ bool VersionManager::CheckVersion(Done onCheckComplete, const std::string& serve
   if (m_ServerVersionBase->Version == 0 || m_ServerVersionBase->Version != V || m_ServerVersionBase->BranchVersion != B) {
     OnLocalVersionByServerDownload(
         url, m_localServerVersionPath,
-        [this, localExisted, V, B, onCheckComplete](const std::string&) {
-          m_ServerVersionBase->Load(m_localServerVersionPath, false);
+        [this, localExisted, V, B, onCheckComplete, url, failCallback](const std::string&) {
+          // A fetched manifest that does not read as the version asked for
+          // must fail the check: going on would report "up to date".
+          if (!m_ServerVersionBase->Load(m_localServerVersionPath, false) || m_ServerVersionBase->Version != V ||
+              m_ServerVersionBase->BranchVersion != B) {
+            const std::string error = engine::Format("the server's manifest is not version {0}.{1}", V, B);
+            engine::Console::Error("VersionManager: " + url + ": " + error);
+            if (failCallback) failCallback(url + "\n" + error);
+            return;
+          }
           ContinueWithLocal(localExisted, V, B, onCheckComplete);
         },
         failCallback, true);

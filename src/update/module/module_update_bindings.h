@@ -1,0 +1,4 @@
+// Registers the module updater for the scripts (called by BindUpdateClasses).
+#pragma once
+
+void BindModuleUpdateClasses();

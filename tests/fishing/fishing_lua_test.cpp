@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "core/util/util_bindings.h"
+#include "fishing/lua/fishing_bindings.h"
+#include "platform/lua/lua_env.h"
+#include "shot_fixture.h"
+
+namespace fishing_test {
+namespace {
+
+using FishingLuaTest = ShotTest;
+
+TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
+  BindEngineObjectClasses();
+  BindFishingClasses();
+  FishStatusControl* fish = MakeFish(7, {{"Body", {0, 0, 0}}}, false);
+  auto* bullet = MakeBullet<FishingNormalBullet>({0, 0, 0});
+  {
+    engine::lua::LuaEnv env;
+    env.Global().Set("fish", static_cast<FishStatusControl*>(fish));
+    env.Global().Set("bullet", bullet);
+    ASSERT_TRUE(env.DoString(R"(
+      hits, ids, code, netX = 0, nil, nil, nil
+      FishMan.AddFishInfo(7, fish)
+      assert(FishMan.GetFishInfo(7):GetValid())
+      fish:RegisterLuaHitCallBack(function() hits = hits + 1 end)
+      bullet:RegisterLuaHitCallBack(function(list) ids = list end)
+      bullet:RegisterNetCallBack(function(angle, x, y, z) netX = x end)
+      bullet:RegisterReqDeleteBulletCallBack(function(c) code = c end)
+      bullet:InitData(0.01, 0, 0, 0, 0, 0, 1, 0, false, 0, 0, true, 1, 0, 0, 0)
+      bullet:SetSpeedByAngle(0)
+      bullet:Fly()
+    )"));
+    Frames(1);
+    EXPECT_EQ(env.GetGlobal<int>("hits"), 1);
+    EXPECT_EQ(env.GetGlobal<int>("code"), 1);
+    ASSERT_TRUE(env.DoString("assert(#ids == 1 and ids[1] == 7 and math.abs(netX) < 1e-4)"));
+    EXPECT_NEAR(env.DoString("return GameMan.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
+  }
+  // The env is gone: its callbacks are inert, not dangling.
+  fish->Hit();
+  bullet->sceneObject()->SetActive(true);
+  bullet->InitData(0.01f, 0, 0, 0, 0, 0, 1, 0, false, 0, 0, true, 1, glm::vec3(0.0f));
+  bullet->Fly();
+  Frames(1);
+  EXPECT_FALSE(bullet->sceneObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace fishing_test
