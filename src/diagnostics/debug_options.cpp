@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/timer/timer.h"
 #include "platform/console/console.h"
 #include "platform/lua/lua_env.h"
 #include "platform/object/scene_object.h"
@@ -11,6 +12,8 @@
 #include "platform/sdk/log_viewer.h"
 #include "platform/sdk/profiling_sdk.h"
 #include "platform/text/format.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "scripting/env/lua_env_util.h"
 #include "scripting/hub/application_helper.h"
 
@@ -25,6 +28,8 @@ constexpr const char* kEndless = "5.0 - 无限副本设置";
 constexpr const char* kCrazy = "6.0 - 疯狂副本设置";
 
 }  // namespace
+
+DebugOptions::~DebugOptions() { _updateHandle.Cancel(); }
 
 void DebugOptions::OnStartupExternal() {
   auto options = std::make_shared<DebugOptions>();
@@ -72,6 +77,35 @@ void DebugOptions::set_CloseLog(bool value) {
 void DebugOptions::set_AutomationMode(bool value) {
   _automationMode = value;
   engine::ProfilingSdk::set_uiAutomationEnabled(value);
+}
+
+void DebugOptions::set_HideUIMode(bool value) {
+  if (value == _hideUIMode) return;  // on twice keeps the one schedule
+  _hideUIMode = value;
+  if (value) {
+    // The handle: an instance the scripts made may go before the schedule.
+    engine::Handle<DebugOptions> self(this);
+    _updateHandle = Timer::RepeatDoSafe(nullptr, 0.0f, 0.0f, -1, [self](const std::any&) {
+      if (DebugOptions* options = self.Get()) options->HideSelectedUI();
+    });
+    return;
+  }
+  for (const auto& hidden : _hiddenUIList) {
+    if (engine::SceneObject* o = hidden.Get()) o->SetActive(true);
+  }
+  _hiddenUIList.clear();
+  _updateHandle.Cancel();
+  _updateHandle = {};
+}
+
+void DebugOptions::HideSelectedUI() {
+  engine::SceneObject* selected = engine::EventSystem::currentSelectedGameObject();
+  // An object hidden already stays listed once.
+  if (!selected || !selected->activeSelf()) return;
+  const engine::Canvas* canvas = selected->GetComponentInParent<engine::Canvas>(true);
+  if (!canvas || canvas->renderMode == engine::Canvas::RenderMode::ScreenSpaceOverlay) return;
+  selected->SetActive(false);
+  _hiddenUIList.emplace_back(selected);
 }
 
 void DebugOptions::set_ShaderLOD(int32_t value) {
@@ -138,6 +172,7 @@ engine::DebugOptionsDescription DebugOptions::Describe(const std::shared_ptr<Deb
   flag("CloseLog", kGeneral, "关闭日志", &DebugOptions::CloseLog, &DebugOptions::set_CloseLog);
   flag("AutomationMode", kGeneral, "UiAutomation模式", &DebugOptions::AutomationMode,
        &DebugOptions::set_AutomationMode);
+  flag("HideUIMode", kGeneral, "UI消除模式", &DebugOptions::HideUIMode, &DebugOptions::set_HideUIMode);
 
   engine::DebugOption deepLua{"DeepLuaMode", kLua, "DeepLua模式"};
   deepLua.get = [o] { return DebugValue(o->DeepLuaMode()); };

@@ -8,15 +8,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "diagnostics/asset_load_recorder.h"
 #include "diagnostics/overdraw_statistics.h"
+#include "core/timer/timer_handle.h"
 #include "platform/debug/debug_console.h"
 #include "platform/lua/lua_ref.h"
 #include "platform/object/object.h"
 
 class DebugOptions : public engine::Object {
  public:
+  DebugOptions() = default;
+  ~DebugOptions() override;
+  DebugOptions(const DebugOptions&) = delete;
+  DebugOptions& operator=(const DebugOptions&) = delete;
+
   static void OnStartupExternal();
 
   bool _showFPS = false;
@@ -28,6 +35,10 @@ class DebugOptions : public engine::Object {
   void set_CloseLog(bool value);
   bool AutomationMode() const { return _automationMode; }
   void set_AutomationMode(bool value);
+  // On, every frame hides the selected UI object when it lies under a canvas
+  // drawn by a camera or in the world; off shows them all again.
+  bool HideUIMode() const { return _hideUIMode; }
+  void set_HideUIMode(bool value);
   std::string DeepLuaMode() const { return "OFF"; }
   int32_t ShaderLOD() const { return _shaderLOD; }
   void set_ShaderLOD(int32_t value);
@@ -62,9 +73,14 @@ class DebugOptions : public engine::Object {
   template <class... A>
   void CallDebug(const char* name, const A&... args);
 
+  void HideSelectedUI();
+
   AssetLoadRecorder recorder_;
   bool _closeLog = false;
   bool _automationMode = false;
+  bool _hideUIMode = false;
+  std::vector<engine::Handle<engine::SceneObject>> _hiddenUIList;
+  TimerHandle _updateHandle;
   OverdrawStatistics statistics_;
   int32_t _shaderLOD = 300;
   bool _isNewComer = false;

@@ -38,6 +38,7 @@ void BindDiagnosticsClasses() {
         .Property("ShowFPS", &DebugOptions::ShowFPS, &DebugOptions::set_ShowFPS)
         .Property("CloseLog", &DebugOptions::CloseLog, &DebugOptions::set_CloseLog)
         .Property("AutomationMode", &DebugOptions::AutomationMode, &DebugOptions::set_AutomationMode)
+        .Property("HideUIMode", &DebugOptions::HideUIMode, &DebugOptions::set_HideUIMode)
         .Property("DeepLuaMode", &DebugOptions::DeepLuaMode)
         .Property("ShaderLOD", &DebugOptions::ShaderLOD, &DebugOptions::set_ShaderLOD)
         .Property("RenderScale", &DebugOptions::RenderScale, &DebugOptions::set_RenderScale)

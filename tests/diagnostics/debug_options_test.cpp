@@ -15,6 +15,8 @@
 #include "platform/render/scalable_buffer_manager.h"
 #include "platform/render/shader_level.h"
 #include "platform/sdk/log_viewer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "core/launch/startup_bindings.h"
 #include "diagnostics/dynamic_resolution_test.h"
 #include "diagnostics/fps.h"
@@ -145,6 +147,52 @@ TEST_F(BaseDebugOptionsTest, ComputeShaderDevicesNameTheOptionSoAndNoCameraIsRef
   MainCamera();
   options->SetOverdrawStatistics(true);
   EXPECT_NE(DebugConsole::FindOption("OverDraw屏数(CS)"), nullptr);
+}
+
+class HideUiModeTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DebugConsole::Reset();
+    DebugOptions::OnStartupExternal();
+  }
+  void TearDown() override {
+    DebugConsole::Reset();
+    engine::EventSystem::SetSelectedGameObject(nullptr);
+    EngineTest::TearDown();
+  }
+  static engine::SceneObject* UnderCanvas(const char* name, engine::Canvas::RenderMode mode) {
+    engine::SceneObject* root = Make(std::string(name) + " canvas");
+    root->AddComponent<engine::Canvas>()->renderMode = mode;
+    return Make(name, Make("panel", root));
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Tick(0.02f);
+  }
+};
+
+TEST_F(HideUiModeTest, HidesSelectedObjectsUnderCameraAndWorldCanvasesUntilTurnedOff) {
+  using Mode = engine::Canvas::RenderMode;
+  engine::SceneObject* camera = UnderCanvas("camera button", Mode::ScreenSpaceCamera);
+  engine::SceneObject* world = UnderCanvas("world button", Mode::WorldSpace);
+  engine::SceneObject* overlay = UnderCanvas("overlay button", Mode::ScreenSpaceOverlay);
+  engine::SceneObject* loose = Make("no canvas");
+
+  DebugConsole::SetValue("UI消除模式", DebugValue(true));
+  DebugConsole::SetValue("UI消除模式", DebugValue(true));  // on twice: one schedule
+  const std::pair<engine::SceneObject*, bool> cases[] = {{camera, true}, {overlay, false}, {loose, false}, {world, true}};
+  for (const auto& [object, hidden] : cases) {
+    engine::EventSystem::SetSelectedGameObject(object);
+    Frames(3);
+    EXPECT_EQ(object->activeSelf(), !hidden) << object->name();
+  }
+  DebugConsole::SetValue("UI消除模式", DebugValue(false));
+  EXPECT_TRUE(camera->activeSelf());
+  EXPECT_TRUE(world->activeSelf());
+
+  engine::EventSystem::SetSelectedGameObject(camera);
+  Frames(3);
+  EXPECT_TRUE(camera->activeSelf()) << "the schedule is cancelled";
 }
 
 TEST(DebugPanelHelperTest, InitialisesTheConsoleAndSwitchesItsTrigger) {
