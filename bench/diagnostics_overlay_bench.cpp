@@ -14,23 +14,10 @@
 #include "platform/object/scene_object.h"
 #include "platform/profiling/frame_timing.h"
 #include "platform/profiling/profiler_recorder.h"
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "ratio_reporter.h"
 
 namespace {
-
-template <class Step>
-void Measure(benchmark::State& state, Step step) {
-  step();
-  long long allocations = 0;
-  for (auto _ : state) {
-    const long long before = nox_bench::AllocationCount();
-    step();
-    allocations += nox_bench::AllocationCount() - before;
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["allocs_per_iter"] = iterations > 0 ? static_cast<double>(allocations) / iterations : 0.0;
-}
 
 // One application object; with the overlay on it when `overlay`.
 void World(bool overlay) {
@@ -47,27 +34,21 @@ void Frame(float dt) {
   engine::Engine::Tick(dt);
 }
 
-void BM_OverlayFrame(benchmark::State& state) {
-  World(true);
-  Measure(state, [] { Frame(0.0f); });
+// Frames of `dt` seconds, with or without the overlay.
+void Frames(benchmark::State& state, bool overlay, float dt) {
+  World(overlay);
+  nox_bench::MeasureAllocations(state, [dt] { Frame(dt); });
   Utility::RemoveAllMon();
   engine::Engine::Reset();
 }
+
+void BM_OverlayFrame(benchmark::State& state) { Frames(state, true, 0.0f); }
 BENCHMARK(BM_OverlayFrame);
 
-void BM_OverlayRebuildFrame(benchmark::State& state) {
-  World(true);
-  Measure(state, [] { Frame(0.5f); });
-  Utility::RemoveAllMon();
-  engine::Engine::Reset();
-}
+void BM_OverlayRebuildFrame(benchmark::State& state) { Frames(state, true, 0.5f); }
 BENCHMARK(BM_OverlayRebuildFrame);
 
-void BM_Frame_plain(benchmark::State& state) {
-  World(false);
-  Measure(state, [] { Frame(0.0f); });
-  engine::Engine::Reset();
-}
+void BM_Frame_plain(benchmark::State& state) { Frames(state, false, 0.0f); }
 BENCHMARK(BM_Frame_plain);
 
 }  // namespace
