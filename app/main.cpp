@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/launch/startup_types.h"
+#include "diagnostics/debug_options_startup.h"
 #include "fishing/lua/fishing_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   RegisterUiTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
+  RegisterDebugOptions();
   engine::Engine::Run(fps, frames);
   engine::Prefs::Close();
   engine::SceneManager::Reset();

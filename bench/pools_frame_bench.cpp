@@ -20,7 +20,7 @@
 #include "core/pool/reference_pool.h"
 #include "core/pool/task_pool.h"
 #include "platform/console/console.h"
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -34,21 +34,6 @@ class TickArgs : public GameEngine::GameEventArgs {
   void Clear() override { value = 0; }
   int value = 0;
 };
-
-// Runs `step` once to warm up, then once per iteration, counting the
-// allocations of the steps alone (the benchmark loop itself may allocate).
-template <class Step>
-void Measure(benchmark::State& state, Step step) {
-  step();
-  long long allocations = 0;
-  for (auto _ : state) {
-    const long long before = nox_bench::AllocationCount();
-    step();
-    allocations += nox_bench::AllocationCount() - before;
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["allocs_per_iter"] = iterations > 0 ? static_cast<double>(allocations) / iterations : 0.0;
-}
 
 struct Sink {
   long long total = 0;
@@ -68,7 +53,7 @@ void BM_EventDrain(benchmark::State& state) {
     }
     pool.Update(0.016f, 0.016f);
   };
-  Measure(state, frame);
+  nox_bench::MeasureAllocations(state, frame);
   benchmark::DoNotOptimize(sinks[0].total);
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
@@ -90,7 +75,7 @@ void BM_EventDrain_plain(benchmark::State& state) {
       for (auto& h : handlers) h(*e);
     }
   };
-  Measure(state, frame);
+  nox_bench::MeasureAllocations(state, frame);
   benchmark::DoNotOptimize(total);
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
@@ -132,7 +117,7 @@ void BM_TaskPoolFrame(benchmark::State& state) {
     pool.Update(0.016f, 0.016f);  // advance: each marks its task done
     pool.Update(0.016f, 0.016f);  // take the agents back, release the tasks
   };
-  Measure(state, frame);
+  nox_bench::MeasureAllocations(state, frame);
   state.SetItemsProcessed(state.iterations() * kTasks);
 }
 BENCHMARK(BM_TaskPoolFrame);
@@ -160,7 +145,7 @@ void BM_TaskPoolFrame_plain(benchmark::State& state) {
     for (auto& t : working) t->done = true;
     working.remove_if([](const std::unique_ptr<Plain>& t) { return t->done; });
   };
-  Measure(state, frame);
+  nox_bench::MeasureAllocations(state, frame);
   state.SetItemsProcessed(state.iterations() * kTasks);
 }
 BENCHMARK(BM_TaskPoolFrame_plain);
@@ -168,7 +153,7 @@ BENCHMARK(BM_TaskPoolFrame_plain);
 void BM_ListChurn(benchmark::State& state) {
   GameEngine::GameEngineLinkedList<int> list;
   for (int i = 0; i < 64; ++i) list.AddLast(i);
-  Measure(state, [&] {
+  nox_bench::MeasureAllocations(state, [&] {
     list.RemoveFirst();
     list.AddLast(1);
   });
@@ -179,7 +164,7 @@ BENCHMARK(BM_ListChurn);
 void BM_ListChurn_plain(benchmark::State& state) {
   std::list<int> list;
   for (int i = 0; i < 64; ++i) list.push_back(i);
-  Measure(state, [&] {
+  nox_bench::MeasureAllocations(state, [&] {
     list.pop_front();
     list.push_back(1);
   });

@@ -17,27 +17,13 @@
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/ui/screen.h"
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "ratio_reporter.h"
 
 namespace {
 
 constexpr int kCameras = 4;
 constexpr int kFeatures = 6;
-
-template <class Step>
-void Measure(benchmark::State& state, Step step) {
-  step();
-  step();
-  long long allocations = 0;
-  for (auto _ : state) {
-    const long long before = nox_bench::AllocationCount();
-    step();
-    allocations += nox_bench::AllocationCount() - before;
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["allocs_per_iter"] = iterations > 0 ? static_cast<double>(allocations) / iterations : 0.0;
-}
 
 std::vector<engine::Camera*> BuildScene() {
   engine::Engine::Reset();
@@ -72,7 +58,7 @@ std::vector<engine::Camera*> BuildScene() {
 void BM_RenderFrame(benchmark::State& state) {
   BuildScene();
   engine::Engine::Tick(0.016f);  // features are created in the first frame
-  Measure(state, [] { engine::RenderPipeline::RenderFrame(); });
+  nox_bench::MeasureAllocations(state, [] { engine::RenderPipeline::RenderFrame(); }, 2);
   benchmark::DoNotOptimize(engine::RenderPipeline::lastFrame().size());
   state.SetItemsProcessed(state.iterations() * kCameras * kFeatures * 2);
   engine::Engine::Reset();
@@ -102,7 +88,7 @@ void BM_RenderFrame_plain(benchmark::State& state) {
       }
     }
   };
-  Measure(state, frame);
+  nox_bench::MeasureAllocations(state, frame, 2);
   benchmark::DoNotOptimize(commands.data());
   state.SetItemsProcessed(state.iterations() * kCameras * kFeatures * 2);
   engine::Engine::Reset();

@@ -38,6 +38,12 @@ if(NOT NOX_SETTING_JAVA_REPLY_SEPARATOR MATCHES "^[A-Za-z0-9]+$")
 endif()
 nox_check_setting(NOX_SETTING_JAVA_REPLY_SEPARATOR 18)
 
+# The host the performance overlay pings when the scripts have set none.
+# Builds for devices set a public host here; the default keeps test and
+# headless runs off the network.
+set(NOX_SETTING_DEFAULT_PING_HOST "127.0.0.1" CACHE STRING "Default ping target of the performance overlay")
+nox_check_setting(NOX_SETTING_DEFAULT_PING_HOST 0)
+
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/nox/build_settings.h @ONLY)
 set(NOX_GENERATED_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/util/util_bindings.h"
+#include "diagnostics/diagnostics_bindings.h"
 #include "resources/lua/resource_bindings.h"
 #include "scripting/hub/hub_lua.h"
 #include "update/driver/update_bindings.h"
@@ -28,6 +29,7 @@ void BindStartupClasses() {
     BindWebTextureClasses();
     BindLuaHelperClasses();
     BindUiClasses();
+    BindDiagnosticsClasses();
     return true;
   }();
   (void)bound;

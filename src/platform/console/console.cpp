@@ -21,6 +21,7 @@ struct ConsoleState {
   int next_id = 1;
   std::mutex output;  // one entry at a time on standard error
   std::atomic<bool> echo{true};
+  std::atomic<bool> logEnabled{true};
 };
 
 ConsoleState& State() {
@@ -50,6 +51,7 @@ void Console::Exception(std::string_view message, std::string_view stack) {
 
 void Console::Write(LogType type, std::string_view message, std::string_view stack) {
   ConsoleState& s = State();
+  if (!s.logEnabled.load(std::memory_order_relaxed)) return;
   if (s.echo.load(std::memory_order_relaxed)) {
     std::lock_guard lock(s.output);
     if (type == LogType::Log) {
@@ -96,5 +98,7 @@ void Console::RemoveHandler(int id) {
 }
 
 void Console::SetEcho(bool echo) { State().echo.store(echo); }
+bool Console::logEnabled() { return State().logEnabled.load(); }
+void Console::set_logEnabled(bool enabled) { State().logEnabled.store(enabled); }
 
 }  // namespace engine

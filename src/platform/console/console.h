@@ -35,6 +35,9 @@ class Console {
 
   // Standard error output can be silenced (benchmarks, noisy tests); handlers still run.
   static void SetEcho(bool echo);
+  // Off drops every entry: neither standard error nor the handlers see it.
+  static bool logEnabled();
+  static void set_logEnabled(bool enabled);
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 
 class Canvas : public Behaviour {
  public:
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Handle<Camera> worldCamera;
   bool overrideSorting = false;
   int sortingOrder = 0;

@@ -1,0 +1,2 @@
+nox_bench(diagnostics_overlay SOURCES diagnostics_overlay_bench.cpp alloc_counter.cpp DEPENDS nox_diagnostics)
+target_include_directories(bench_diagnostics_overlay PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
