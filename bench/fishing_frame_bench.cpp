@@ -31,10 +31,13 @@ constexpr int kFishLayer = 3;
 constexpr float kDt = 0.01f;
 // Bullets retire after 30 s of flight; they are fired again well before.
 constexpr int kRefireFrames = 2000;
+constexpr int kWarmFrames = 1000;
 
+// Warm frames first: the bullets' hit lists keep their storage, which grows
+// until it holds the most fish one box has met.
 template <class Step>
-void Measure(benchmark::State& state, Step step) {
-  for (int i = 0; i < 3; ++i) step();
+void Measure(benchmark::State& state, Step step, int warmFrames) {
+  for (int i = 0; i < warmFrames; ++i) step();
   long long allocations = 0;
   for (auto _ : state) {
     const long long before = nox_bench::AllocationCount();
@@ -133,7 +136,7 @@ void BM_FishingFrame(benchmark::State& state) {
   Measure(state, [&] {
     if (++frame % kRefireFrames == 0) Fire(bullets);
     engine::Engine::Tick(kDt);
-  });
+  }, kWarmFrames);
   state.SetItemsProcessed(state.iterations() * (kFish + kBullets));
   GameMan::Destroy();
   FishMan::Destroy();
@@ -170,7 +173,7 @@ void BM_FishingFrame_plain(benchmark::State& state) {
       }
       benchmark::DoNotOptimize(ids.data());
     }
-  });
+  }, kWarmFrames);
   state.SetItemsProcessed(state.iterations() * (kFish + kBullets));
 }
 BENCHMARK(BM_FishingFrame_plain)->Unit(benchmark::kMicrosecond);
