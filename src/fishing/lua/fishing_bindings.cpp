@@ -7,6 +7,7 @@
 
 #include "fishing/bullet/fishing_no_hit_bullet.h"
 #include "fishing/bullet/fishing_ray_bullet.h"
+#include "fishing/lua/mover_bindings.h"
 #include "fishing/registry/fish_man.h"
 #include "fishing/registry/fish_status_control.h"
 #include "fishing/registry/game_man.h"
@@ -193,6 +194,7 @@ void BindFishingClasses() {
   static const bool bound = [] {
     BindRegistry();
     BindBullets();
+    BindFishMovers();
     return true;
   }();
   (void)bound;

@@ -8,7 +8,10 @@
 
 #include <glm/vec3.hpp>
 
-class CatmullRom {
+#include "platform/object/object.h"
+
+// An engine object so that the scripts can make and hold one.
+class CatmullRom : public engine::Object {
  public:
   using PointList = std::vector<glm::vec3>;
 

@@ -95,7 +95,10 @@ void Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, 
     SweepCallback sweep(layerMask, maxDistance, hits);
     world.world().convexSweepTest(&box, from, to, sweep);
   }
-  std::stable_sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
+  // Each collider is listed once and has its own enable order, so the order
+  // is total and a plain sort gives the stable result without the heap
+  // buffer std::stable_sort takes on every call.
+  std::sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return world.OrderOf(a.collider) < world.OrderOf(b.collider);
   });

@@ -17,6 +17,13 @@ void BindLuaHelperClasses() {
         .Static("GetLuaBasicBehaviour", &LuaUtil::GetLuaBasicBehaviour)
         .Static("SetFishEffectSortingOrder", &LuaUtil::SetFishEffectSortingOrder)
         .Static("GetAnimationTime", &LuaUtil::GetAnimationTime)
+        .Static("SetBulletColliderName", &LuaUtil::SetBulletColliderName)
+        .Static("GetPhysicsBoxCastAllFish",
+                [](float cx, float cy, float cz, float hx, float hy, float hz, float dx, float dy, float dz, float qx,
+                   float qy, float qz, float qw, float maxDistance, int32_t layerMask) {
+                  return LuaUtil::GetPhysicsBoxCastAllFish({cx, cy, cz}, {hx, hy, hz}, {dx, dy, dz},
+                                                           glm::quat(qw, qx, qy, qz), maxDistance, layerMask);
+                })
         .Static("AddObjToList", &LuaUtil::AddObjToList)
         .Static("ClearObjsId", &LuaUtil::ClearObjsId)
         .Static("SetPosById", &LuaUtil::SetPosById)

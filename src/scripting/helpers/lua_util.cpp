@@ -1,5 +1,7 @@
 #include "scripting/helpers/lua_util.h"
 
+#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "core/config/env_helper.h"
@@ -7,6 +9,8 @@
 #include "core/util/scene_object_extend.h"
 #include "core/util/util.h"
 #include "platform/particles/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -53,7 +57,48 @@ B* FindScript(engine::Object* obj, std::string_view strName) {
   return nullptr;
 }
 
+// A collider's object name as a whole signed decimal, white space and one
+// sign allowed around it; none for any other text.
+std::optional<int32_t> ParseId(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::vector<int32_t>& LuaUtil::infolist() {
+  static std::vector<int32_t> list;
+  return list;
+}
+
+void LuaUtil::SetBulletColliderName(engine::SceneObject* obj, float iNum) {
+  if (!obj) return;
+  std::string name;
+  engine::AppendFloat(name, iNum, "G");
+  for (engine::Collider* c : obj->GetComponentsInChildren<engine::Collider>(true)) c->sceneObject()->set_name(name);
+}
+
+const std::vector<int32_t>& LuaUtil::GetPhysicsBoxCastAllFish(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                              const glm::vec3& direction,
+                                                              const glm::quat& orientation, float maxDistance,
+                                                              int32_t layerMask) {
+  // Kept across casts so that a frame of casts reuses its storage.
+  static std::vector<engine::RaycastHit> hits;
+  std::vector<int32_t>& ids = infolist();
+  ids.clear();
+  engine::Physics::BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, hits);
+  for (const engine::RaycastHit& hit : hits) {
+    const std::optional<int32_t> id = ParseId(hit.collider->sceneObject()->name());
+    if (id && *id > 0) ids.push_back(*id);
+  }
+  return ids;
+}
 
 std::vector<engine::Handle<engine::SceneObject>>& LuaUtil::mObjs() {
   static std::vector<engine::Handle<engine::SceneObject>> objs;

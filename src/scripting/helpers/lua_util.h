@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/animation/animator.h"
 #include "platform/object/scene_object.h"
 #include "platform/render/camera.h"
@@ -39,6 +42,16 @@ class LuaUtil {
   static void SetFishEffectSortingOrder(engine::Camera* camera, engine::SceneObject* obj, int32_t iOrder);
   // Seconds of a clip of the animator's controller; serves the game "tamsk" only (else 0).
   static float GetAnimationTime(engine::Animator* anim, std::string_view strName);
+  // Names every collider's object under `obj` (inactive ones included) by
+  // `iNum` in the general number format, so that casts read it back as an id.
+  static void SetBulletColliderName(engine::SceneObject* obj, float iNum);
+  // The ids (collider names above 0) of every collider a box sweep touches,
+  // once per collider, in the order the sweep reports them. The list is
+  // shared and refilled by the next cast: copy it before casting again.
+  static const std::vector<int32_t>& GetPhysicsBoxCastAllFish(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                              const glm::vec3& direction,
+                                                              const glm::quat& orientation, float maxDistance,
+                                                              int32_t layerMask);
 
   // --- on the object table ---
   static int32_t AddObjToList(engine::SceneObject* obj);
@@ -77,4 +90,5 @@ class LuaUtil {
   static engine::SceneObject* At(int32_t id);
 
   static std::vector<engine::Handle<engine::SceneObject>>& mObjs();
+  static std::vector<int32_t>& infolist();
 };

@@ -1,0 +1,2 @@
+nox_bench(fishing_frame SOURCES fishing_frame_bench.cpp alloc_counter.cpp DEPENDS nox_fishing)
+target_include_directories(bench_fishing_frame PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
