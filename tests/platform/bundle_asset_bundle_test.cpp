@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <zip.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_load_context.h"
@@ -119,6 +121,28 @@ TEST_F(BundleTest, BuilderRefusesEntriesThatLeaveTheArchive) {
     EXPECT_FALSE(BuildAssetBundle((dir_ / "bad.bundle").string(), {Entry(bad, "x")})) << bad;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.bundle"));
   }
+}
+
+TEST_F(BundleTest, TheSameEntriesMakeTheSameBytesWhenTheyAreBuilt) {
+  // Entries carry a fixed time stamp instead of the build time: an unchanged
+  // bundle rebuilt later keeps its digest, so updates never fetch it again.
+  const std::vector<BundleEntry> entries = {Entry("a.txt", "alpha"), Entry("b/c.json", "{}")};
+  ASSERT_TRUE(BuildAssetBundle((dir_ / "one.bundle").string(), entries));
+  int code = 0;
+  zip_t* zip = zip_open((dir_ / "one.bundle").c_str(), ZIP_RDONLY, &code);
+  ASSERT_NE(zip, nullptr);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
+    EXPECT_EQ(st.mtime, kBundleEntryTime) << st.name;
+  }
+  zip_discard(zip);
+  ASSERT_TRUE(BuildAssetBundle((dir_ / "two.bundle").string(), entries));
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(dir_ / "one.bundle"), bytes(dir_ / "two.bundle"));
 }
 
 TEST_F(BundleTest, AnEmptyBundleOpens) {

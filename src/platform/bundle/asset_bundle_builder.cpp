@@ -37,7 +37,17 @@ bool BuildAssetBundle(const std::string& out_path, const std::vector<BundleEntry
   for (const BundleEntry& e : entries) {
     // The source borrows the bytes; they outlive zip_close below.
     zip_source_t* src = zip_source_buffer(zip, e.bytes.data(), e.bytes.size(), 0);
-    if (!src || zip_file_add(zip, e.path.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = src ? zip_file_add(zip, e.path.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+    // Every entry gets the same time stamp, so the same entries always make
+    // the same bundle: an unchanged bundle keeps its MD5 and is never
+    // downloaded again only because it was rebuilt.
+    if (index >= 0 && zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), kBundleEntryTime, 0) < 0) {
+      const std::string why = zip_strerror(zip);
+      zip_discard(zip);
+      std::filesystem::remove(temp, ec);
+      return Fail("BuildAssetBundle: cannot stamp '" + e.path + "' in '" + out_path + "': " + why, error);
+    }
+    if (index < 0) {
       if (src) zip_source_free(src);
       const std::string why = zip_strerror(zip);
       zip_discard(zip);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct BundleEntry {
   std::string path;  // entry name with ending, '/'-separated
   std::vector<uint8_t> bytes;
 };
+
+// The time stamp of every entry (2000-01-01 00:00:00 UTC): bundles built from
+// the same entries are the same bytes, whenever they are built.
+inline constexpr std::time_t kBundleEntryTime = 946684800;
 
 // False, with the reason logged and in `error`, when the archive cannot be written
 // or an entry name is empty, absolute or climbs out with "..".
