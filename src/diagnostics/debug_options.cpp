@@ -99,7 +99,7 @@ void DebugOptions::set_HideUIMode(bool value) {
 }
 
 void DebugOptions::HideSelectedUI() {
-  engine::SceneObject* selected = engine::EventSystem::currentSelectedGameObject();
+  engine::SceneObject* selected = engine::EventSystem::currentSelected();
   // An object hidden already stays listed once.
   if (!selected || !selected->activeSelf()) return;
   const engine::Canvas* canvas = selected->GetComponentInParent<engine::Canvas>(true);

@@ -24,10 +24,10 @@ class NoxGameConfigTest : public ::testing::Test {
 
 TEST_F(NoxGameConfigTest, AndroidInBundleModeRootsAtThePersistentDataFolder) {
   EXPECT_TRUE(Nox::GameConfig::EnabledABMode());
-  EXPECT_EQ(Nox::GameConfig::RootPath(), engine::AppPaths::persistentDataPath());
-  EXPECT_EQ(Nox::GameConfig::LocalSrcPath(), engine::AppPaths::persistentDataPath() + "/src");
-  EXPECT_EQ(Nox::GameConfig::LocalCachePath(), engine::AppPaths::persistentDataPath() + "/cache");
-  EXPECT_EQ(Nox::GameConfig::StreamingSrcPath(), engine::AppPaths::streamingAssetsPath() + "/src");
+  EXPECT_EQ(Nox::GameConfig::RootPath(), engine::AppPaths::persistentFolder());
+  EXPECT_EQ(Nox::GameConfig::LocalSrcPath(), engine::AppPaths::persistentFolder() + "/src");
+  EXPECT_EQ(Nox::GameConfig::LocalCachePath(), engine::AppPaths::persistentFolder() + "/cache");
+  EXPECT_EQ(Nox::GameConfig::StreamingSrcPath(), engine::AppPaths::shippedFolder() + "/src");
   EXPECT_EQ(Nox::GameConfig::AssetBundleName_Root_Path(), "android_ab");
 }
 

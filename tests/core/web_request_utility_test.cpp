@@ -73,7 +73,7 @@ class WebRequestUtilityTest : public testing_support::EngineTest {
     }
   }
   std::string Shipped(const std::string& name, const std::string& content) {
-    const std::string path = engine::AppPaths::streamingAssetsPath() + "/" + name;
+    const std::string path = engine::AppPaths::shippedFolder() + "/" + name;
     WriteFileText(path, content);
     return path;
   }
@@ -118,7 +118,7 @@ TEST_F(WebRequestUtilityTest, BlockingReadsOfTheShippedCopy) {
   const auto [file_url_error, file_url_bytes] = W::GetBytes("file://" + json);
   EXPECT_EQ(Text(file_url_bytes), "{\"GameID\":46}");
 
-  const auto [missing_error, missing] = W::GetSync(engine::AppPaths::streamingAssetsPath() + "/missing.json");
+  const auto [missing_error, missing] = W::GetSync(engine::AppPaths::shippedFolder() + "/missing.json");
   EXPECT_TRUE(missing_error && !missing_error->empty());
   EXPECT_EQ(missing, std::nullopt);
 }

@@ -158,7 +158,7 @@ class HideUiModeTest : public testing_support::EngineTest {
   }
   void TearDown() override {
     DebugConsole::Reset();
-    engine::EventSystem::SetSelectedGameObject(nullptr);
+    engine::EventSystem::SetSelected(nullptr);
     EngineTest::TearDown();
   }
   static engine::SceneObject* UnderCanvas(const char* name, engine::Canvas::RenderMode mode) {
@@ -182,7 +182,7 @@ TEST_F(HideUiModeTest, HidesSelectedObjectsUnderCameraAndWorldCanvasesUntilTurne
   DebugConsole::SetValue("UI消除模式", DebugValue(true));  // on twice: one schedule
   const std::pair<engine::SceneObject*, bool> cases[] = {{camera, true}, {overlay, false}, {loose, false}, {world, true}};
   for (const auto& [object, hidden] : cases) {
-    engine::EventSystem::SetSelectedGameObject(object);
+    engine::EventSystem::SetSelected(object);
     Frames(3);
     EXPECT_EQ(object->activeSelf(), !hidden) << object->name();
   }
@@ -190,7 +190,7 @@ TEST_F(HideUiModeTest, HidesSelectedObjectsUnderCameraAndWorldCanvasesUntilTurne
   EXPECT_TRUE(camera->activeSelf());
   EXPECT_TRUE(world->activeSelf());
 
-  engine::EventSystem::SetSelectedGameObject(camera);
+  engine::EventSystem::SetSelected(camera);
   Frames(3);
   EXPECT_TRUE(camera->activeSelf()) << "the schedule is cancelled";
 }

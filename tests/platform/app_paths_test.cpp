@@ -24,8 +24,8 @@ TEST_F(AppPathsTest, GoodPackageGivesTheLayoutAndMakesTheDataFolders) {
   const std::string root = dir_.path().generic_string();
   EXPECT_EQ(AppPaths::dataPath(), root + "/app");
   EXPECT_EQ(AppPaths::builtinPath(), root + "/app/builtin");
-  EXPECT_EQ(AppPaths::streamingAssetsPath(), root + "/app/shipped");
-  EXPECT_EQ(AppPaths::persistentDataPath(), root + "/data/persistent");
+  EXPECT_EQ(AppPaths::shippedFolder(), root + "/app/shipped");
+  EXPECT_EQ(AppPaths::persistentFolder(), root + "/data/persistent");
   EXPECT_EQ(AppPaths::temporaryCachePath(), root + "/data/cache");
   EXPECT_TRUE(fs::is_directory(dir_ / "data/persistent"));
   EXPECT_TRUE(fs::is_directory(dir_ / "data/cache"));
@@ -36,7 +36,7 @@ TEST_F(AppPathsTest, UnusableFoldersAreRefusedAndKeepThePreviousOnes) {
   fs::create_directories(dir_ / "nobuiltin");
   std::ofstream(dir_ / "file") << "x";
   ASSERT_TRUE(AppPaths::Configure(dir_ / "good", dir_ / "data"));
-  const std::string kept = AppPaths::persistentDataPath();
+  const std::string kept = AppPaths::persistentFolder();
 
   struct Case {
     fs::path app, data;
@@ -54,7 +54,7 @@ TEST_F(AppPathsTest, UnusableFoldersAreRefusedAndKeepThePreviousOnes) {
     EXPECT_FALSE(AppPaths::Configure(c.app, c.data, &error)) << c.app;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(capture.Count(engine::LogType::Error, c.reason), 1) << c.app;
-    EXPECT_EQ(AppPaths::persistentDataPath(), kept);
+    EXPECT_EQ(AppPaths::persistentFolder(), kept);
   }
 }
 

@@ -28,7 +28,7 @@ class PrefsTest : public ::testing::Test {
     fs::create_directories(dir_ / "app/builtin");
     ASSERT_TRUE(AppPaths::Configure(dir_ / "app", dir_ / name));
   }
-  fs::path StoreFile() const { return fs::path(AppPaths::persistentDataPath()) / Prefs::kFileName; }
+  fs::path StoreFile() const { return fs::path(AppPaths::persistentFolder()) / Prefs::kFileName; }
 
   testing_support::TempDir dir_;
 };

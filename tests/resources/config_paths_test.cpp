@@ -13,13 +13,13 @@ class ConfigPaths : public AppFolders {};
 TEST_F(ConfigPaths, AndroidPlayerUsesThePersistentFolderInBundleMode) {
   Config::EnabledABMode(false);  // only the editor consults the flag
   EXPECT_TRUE(Config::EnabledABMode());
-  EXPECT_EQ(Config::RootPath(), AppPaths::persistentDataPath());
+  EXPECT_EQ(Config::RootPath(), AppPaths::persistentFolder());
   EXPECT_NE(Config::RootPath().back(), '/');
-  EXPECT_EQ(Config::LocalSrcPath(), AppPaths::persistentDataPath() + "/src");
-  EXPECT_EQ(Config::LocalCachePath(), AppPaths::persistentDataPath() + "/cache");
-  EXPECT_EQ(Config::LocalResCachePath(), AppPaths::persistentDataPath() + "/ResCache");
-  EXPECT_EQ(Config::StreamingRootPath(), AppPaths::streamingAssetsPath());
-  EXPECT_EQ(Config::StreamingSrcPath(), AppPaths::streamingAssetsPath() + "/src");
+  EXPECT_EQ(Config::LocalSrcPath(), AppPaths::persistentFolder() + "/src");
+  EXPECT_EQ(Config::LocalCachePath(), AppPaths::persistentFolder() + "/cache");
+  EXPECT_EQ(Config::LocalResCachePath(), AppPaths::persistentFolder() + "/ResCache");
+  EXPECT_EQ(Config::StreamingRootPath(), AppPaths::shippedFolder());
+  EXPECT_EQ(Config::StreamingSrcPath(), AppPaths::shippedFolder() + "/src");
   EXPECT_EQ(Config::CocosSrcPath(), Config::StreamingSrcPath());
   EXPECT_EQ(Config::CacheDirectory(), Config::RootPath());
   EXPECT_EQ(Config::AssetBundleName(), "android_ab");
@@ -48,7 +48,7 @@ TEST_F(ConfigPaths, SettersStoreTextUnchangedAndEmptyRecomputes) {
   Config::RootPath("some\\odd/path/");
   EXPECT_EQ(Config::RootPath(), "some\\odd/path/");
   Config::RootPath("");
-  EXPECT_EQ(Config::RootPath(), AppPaths::persistentDataPath());
+  EXPECT_EQ(Config::RootPath(), AppPaths::persistentFolder());
   Config::CocosSrcPath("/elsewhere");
   EXPECT_EQ(Config::CocosSrcPath(), "/elsewhere");
   Config::CocosSrcPath("");

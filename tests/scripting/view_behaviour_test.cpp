@@ -70,7 +70,7 @@ TEST_F(Views, ScriptModeLoadsTheModuleOnceAndMakesAnInstancePerView) {
       << "the view calls the OnEnable it read, though a node took the name in the instance";
   ASSERT_FALSE(first->luaInstance.IsNull());
   EXPECT_FALSE(first->luaInstance.SameAs(second->luaInstance));
-  EXPECT_EQ(first->luaInstance.Get<SceneObject*>("gameObject"), first->sceneObject());
+  EXPECT_EQ(first->luaInstance.Get<SceneObject*>("sceneObject"), first->sceneObject());
   EXPECT_EQ(first->luaInstance.Get<engine::Transform*>("transform"), first->transform());
   EXPECT_EQ(first->luaInstance.Get<engine::Transform*>("button"), button->transform()) << "auto nodes come last";
   EXPECT_EQ(first->luaInstance.Get<SceneObject*>("OnEnable"), button);
@@ -120,7 +120,7 @@ TEST_F(Views, PauseDisableAndDestroyAreForwardedThenEverythingIsReleased) {
 
 TEST_F(Views, BrokenViewsAreReportedAndStayInert) {
   WriteModule(Local(), "broken.nonew",
-              "return {OnEnable = function(self) viewLog[#viewLog + 1] = 'enable:' .. tostring(self.gameObject) end}");
+              "return {OnEnable = function(self) viewLog[#viewLog + 1] = 'enable:' .. tostring(self.sceneObject) end}");
   WriteModule(Local(), "broken.empty", "");
   WriteModule(Local(), "broken.fails", "error('view chunk failed on purpose')");
   struct Case {

@@ -14,7 +14,7 @@ AppFolders::AppFolders() {
 
 AppFolders::~AppFolders() { engine::AppPaths::Reset(); }
 
-std::string AppFolders::persistent() const { return engine::AppPaths::persistentDataPath(); }
+std::string AppFolders::persistent() const { return engine::AppPaths::persistentFolder(); }
 std::string AppFolders::cache() const { return engine::AppPaths::temporaryCachePath(); }
 
 }  // namespace testing_support

@@ -74,7 +74,7 @@ const std::string& GameConfig::RootPath() {
     if (!EnabledABMode()) {
       if (!base.empty() && base.back() == '/') base.pop_back();
     } else {
-      base = ProjectLayout() ? BuildAssetBundlePath() : engine::AppPaths::persistentDataPath();
+      base = ProjectLayout() ? BuildAssetBundlePath() : engine::AppPaths::persistentFolder();
     }
     root = Absolute(base);
     if (!root.empty() && root.back() == '/') root.pop_back();
@@ -92,7 +92,7 @@ void GameConfig::LocalSrcPath(std::string value) { F().localSrcPath = std::move(
 
 const std::string& GameConfig::StreamingRootPath() {
   std::string& root = F().streamingRootPath;
-  if (root.empty()) root = DirectoryUtils::UniformPath(engine::AppPaths::streamingAssetsPath());
+  if (root.empty()) root = DirectoryUtils::UniformPath(engine::AppPaths::shippedFolder());
   return root;
 }
 

@@ -158,7 +158,7 @@ void Log::LogToFile(std::string_view msg, std::string_view fileName, LogMessageT
 
 std::string Log::LogFolderRootPath() {
   if (engine::AppPlatform::isEditor()) return Nox::DirectoryUtils::GetCurProjectPath() + "logs/";
-  const std::string& data = engine::AppPaths::persistentDataPath();
+  const std::string& data = engine::AppPaths::persistentFolder();
   return data.empty() ? std::string() : data + "/logs/";
 }
 

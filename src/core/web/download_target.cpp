@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> Inside(const std::string& base, std::string
 std::optional<std::filesystem::path> ResolveDownloadTarget(std::string_view dstName) {
   std::string path(dstName);
   std::replace(path.begin(), path.end(), '\\', '/');
-  const std::string& persistent = engine::AppPaths::persistentDataPath();
+  const std::string& persistent = engine::AppPaths::persistentFolder();
   if (persistent.empty()) {
     engine::Console::Error("Download target '" + path + "' refused: the app's data folder is not set");
     return std::nullopt;

@@ -26,7 +26,7 @@ glm::vec3 FromLua(const LuaVector& v) {
   return {at("x"), at("y"), at("z")};
 }
 
-LuaVector ToLua(const glm::vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+LuaVector ToScript(const glm::vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
 
 FishPathOptions Options(bool isLockRotation, const std::optional<LuaVector>& offset, bool xReverse, bool yReverse,
                         std::string autoFix, bool noFlip, float ratio) {
@@ -85,7 +85,7 @@ void BindPathSamplers() {
     for (const auto& list : nodes) {
       auto& segment = out.emplace_back();
       segment.reserve(list.size());
-      for (const glm::vec3& p : list) segment.push_back(ToLua(p));
+      for (const glm::vec3& p : list) segment.push_back(ToScript(p));
     }
     return out;
   };

@@ -62,8 +62,8 @@ void AppPaths::Reset() { Current() = Folders{}; }
 
 const std::string& AppPaths::dataPath() { return Current().data; }
 const std::string& AppPaths::builtinPath() { return Current().builtin; }
-const std::string& AppPaths::streamingAssetsPath() { return Current().streaming; }
-const std::string& AppPaths::persistentDataPath() { return Current().persistent; }
+const std::string& AppPaths::shippedFolder() { return Current().streaming; }
+const std::string& AppPaths::persistentFolder() { return Current().persistent; }
 const std::string& AppPaths::temporaryCachePath() { return Current().cache; }
 
 }  // namespace engine

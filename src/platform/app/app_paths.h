@@ -6,8 +6,8 @@
 // Layout:
 //   <app>/                 dataPath
 //   <app>/builtin/         builtinPath: built-in resources and scenes
-//   <app>/shipped/         streamingAssetsPath: the shipped resource copy
-//   <data>/persistent/     persistentDataPath
+//   <app>/shipped/         shippedFolder: the shipped resource copy
+//   <data>/persistent/     persistentFolder
 //   <data>/cache/          temporaryCachePath
 // Paths are absolute, use '/' and carry no trailing '/'. Before Configure they
 // are empty.
@@ -30,8 +30,8 @@ class AppPaths {
 
   static const std::string& dataPath();
   static const std::string& builtinPath();
-  static const std::string& streamingAssetsPath();
-  static const std::string& persistentDataPath();
+  static const std::string& shippedFolder();
+  static const std::string& persistentFolder();
   static const std::string& temporaryCachePath();
 };
 

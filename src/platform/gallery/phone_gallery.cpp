@@ -18,7 +18,7 @@ void Fail(const PhoneGallery::Done& done, const std::string& reason) {
 }  // namespace
 
 std::filesystem::path PhoneGallery::Folder() {
-  const std::string& persistent = AppPaths::persistentDataPath();
+  const std::string& persistent = AppPaths::persistentFolder();
   if (persistent.empty()) return {};
   return std::filesystem::path(persistent).parent_path() / "gallery";
 }

@@ -39,7 +39,7 @@ bool SaveLocked(PrefsState& s) {
 // the previous one when the folder moved.
 PrefsState& Ready() {
   PrefsState& s = State();
-  const std::string& folder = AppPaths::persistentDataPath();
+  const std::string& folder = AppPaths::persistentFolder();
   if (s.loaded && folder == s.folder) return s;
   if (s.loaded) {
     SaveLocked(s);

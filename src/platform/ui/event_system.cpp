@@ -5,7 +5,7 @@ namespace {
 Handle<SceneObject> g_selected;  // main thread only
 }  // namespace
 
-SceneObject* EventSystem::currentSelectedGameObject() { return g_selected.Get(); }
-void EventSystem::SetSelectedGameObject(SceneObject* selected) { g_selected = selected; }
+SceneObject* EventSystem::currentSelected() { return g_selected.Get(); }
+void EventSystem::SetSelected(SceneObject* selected) { g_selected = selected; }
 
 }  // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 
 class EventSystem {
  public:
-  static SceneObject* currentSelectedGameObject();
-  static void SetSelectedGameObject(SceneObject* selected);
+  static SceneObject* currentSelected();
+  static void SetSelected(SceneObject* selected);
 };
 
 }  // namespace engine

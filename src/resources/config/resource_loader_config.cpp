@@ -70,7 +70,7 @@ const std::string& ResourceLoaderConfig::RootPath() {
     std::string base;
     if (!EnabledABMode()) base = "Assets/Res";
     else if (engine::AppPlatform::isEditor() || IsWindowsPlayer()) base = BuildAssetBundlePath();
-    else base = engine::AppPaths::persistentDataPath();
+    else base = engine::AppPaths::persistentFolder();
     root = Absolute(base);
     if (!root.empty() && root.back() == '/') root.pop_back();
   }
@@ -87,7 +87,7 @@ void ResourceLoaderConfig::LocalSrcPath(std::string value) { S().LocalSrcPath = 
 
 const std::string& ResourceLoaderConfig::StreamingRootPath() {
   std::string& root = S().StreamingRootPath;
-  if (root.empty()) root = Slashes(engine::AppPaths::streamingAssetsPath());
+  if (root.empty()) root = Slashes(engine::AppPaths::shippedFolder());
   return root;
 }
 

@@ -34,7 +34,7 @@ bool ToJava(const LuaValue& v, std::size_t index, JavaValue& out) {
   }
 }
 
-LuaValue ToLua(const JavaValue& v) {
+LuaValue ToScript(const JavaValue& v) {
   if (const auto* b = std::get_if<bool>(&v)) return *b;
   if (const auto* i = std::get_if<int32_t>(&v)) return *i;
   if (const auto* l = std::get_if<int64_t>(&v)) return *l;
@@ -58,7 +58,7 @@ struct SyncCall<std::index_sequence<I...>> {
       if (!ToJava(*given[i], i, args[i])) return false;
     JavaValue result;
     const bool ok = AndroidUtil::CallStaticMethod(cn, mn, ms, result, std::move(args));
-    retVal = ToLua(result);
+    retVal = ToScript(result);
     return ok;
   }
 };

@@ -72,7 +72,7 @@ void ViewBehaviour::ReadFunctions() {
 
 void ViewBehaviour::Inject() {
   luaInstance.Set("transform", transform());
-  luaInstance.Set("gameObject", sceneObject());
+  luaInstance.Set("sceneObject", sceneObject());
   for (const NodeList* list : {&Nodes, &AutoNodes}) {
     for (const auto& node : *list) luaInstance.Set(node->NodeName, node->Node.Get());
   }

@@ -54,7 +54,7 @@ std::string BundleResourceDownloadMan::SourceFolder() const { return ResourceLoa
 void BundleResourceDownloadMan::InitDownload() {
   DownloaderDef::MAX_CHANNEL_COUNT_LIMIT = 79;
   SetDownloadManager();
-  m_VersionMd5Base = std::make_unique<VersionMd5Base>(engine::AppPaths::persistentDataPath() + "/");
+  m_VersionMd5Base = std::make_unique<VersionMd5Base>(engine::AppPaths::persistentFolder() + "/");
 }
 
 void BundleResourceDownloadMan::SetDownloadManager() {
@@ -580,14 +580,14 @@ void BundleResourceDownloadMan::CleanLocalResData(const std::optional<std::vecto
   local->MakeVersion(path);
 }
 
-void BundleResourceDownloadMan::ClearPersistentDataPath() {
+void BundleResourceDownloadMan::ClearPersistentData() {
   const std::string folder = SourceFolder();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::error_code sub;
     fs::remove_all(entry.path(), sub);
-    if (sub) engine::Console::Warning("ClearPersistentDataPath: cannot delete " + entry.path().string() + ": " + sub.message());
+    if (sub) engine::Console::Warning("ClearPersistentData: cannot delete " + entry.path().string() + ": " + sub.message());
   }
 }
 

@@ -80,7 +80,7 @@ class BundleResourceDownloadMan : public Singleton<BundleResourceDownloadMan>, p
 
   // Housekeeping and teardown.
   void CleanLocalResData(const std::optional<std::vector<std::string>>& resNameLst);
-  void ClearPersistentDataPath();
+  void ClearPersistentData();
   void AddResourceBundleToPackMap(const std::string& bundleName);
   void LoadLocationPackMapFile();
   void Update();

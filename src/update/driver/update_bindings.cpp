@@ -162,7 +162,7 @@ void BindDriver() {
       .Method("OnClearUpdateData", &Man::OnClearUpdateData)
       .Method("SetIsOpenSilentDownload", &Man::SetIsOpenSilentDownload)
       .Method("CleanLocalResData", &Man::CleanLocalResData)
-      .Method("ClearPersistentDataPath", &Man::ClearPersistentDataPath)
+      .Method("ClearPersistentData", &Man::ClearPersistentData)
       .Method("AddResourceBundleToPackMap", &Man::AddResourceBundleToPackMap)
       .Method("LoadLocationPackMapFile", &Man::LoadLocationPackMapFile)
       .Method("Shutdown", &Man::Shutdown)

@@ -3,7 +3,7 @@
 _G.ownRuns = (_G.ownRuns or 0) + 1
 runsSeen = _G.ownRuns
 local view = {}
-function view.new(self) viewLog[#viewLog + 1] = "new:" .. tostring(self.gameObject ~= nil) end
+function view.new(self) viewLog[#viewLog + 1] = "new:" .. tostring(self.sceneObject ~= nil) end
 function view.Awake(self) viewLog[#viewLog + 1] = "Awake:" .. tostring(self.button ~= nil) end
 function view.OnEnable(self) viewLog[#viewLog + 1] = "OnEnable" end
 function view.OnDisable(self) viewLog[#viewLog + 1] = "OnDisable" end
