@@ -14,7 +14,7 @@
 #include "platform/engine/time.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/scene_object.h"
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -85,15 +85,7 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
   engine::Time::set_fixedDeltaTime(0.02f);
   for (int i = 0; i < 1000; ++i) SceneObject::Create("b")->AddComponent<Busy>();
   for (int i = 0; i < 10; ++i) Engine::Tick(0.016f);
-  long long frames = 0;
-  const long long before = nox_bench::AllocationCount();
-  for (auto _ : state) {
-    Engine::Tick(0.016f);
-    ++frames;
-  }
-  const long long allocations = nox_bench::AllocationCount() - before;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  if (allocations != 0) std::fprintf(stderr, "steady-state frames allocated %lld times\n", allocations);
+  nox_bench::MeasureAllocations(state, [] { Engine::Tick(0.016f); }, 0);
   Engine::Reset();
 }
 BENCHMARK(BM_SteadyStateAllocations);

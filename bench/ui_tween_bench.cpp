@@ -4,13 +4,12 @@
 // operator new.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
 #include "platform/object/scene_object.h"
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "ratio_reporter.h"
 #include "ui/tween/one_tween_transform.h"
 #include "ui/ui_bindings.h"
@@ -42,15 +41,7 @@ std::vector<OneTween::OneTweenPosition*> MakeTweens() {
 
 void BM_TweenFrame(benchmark::State& state) {
   MakeTweens();
-  long long frames = 0;
-  const long long before = nox_bench::AllocationCount();
-  for (auto _ : state) {
-    Engine::Tick(0.016f);
-    ++frames;
-  }
-  const long long allocations = nox_bench::AllocationCount() - before;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  if (allocations != 0) std::fprintf(stderr, "steady-state tween frames allocated %lld times\n", allocations);
+  nox_bench::MeasureAllocations(state, [] { Engine::Tick(0.016f); }, 0);
   state.SetItemsProcessed(state.iterations() * kTweens);
   Engine::Reset();
 }
