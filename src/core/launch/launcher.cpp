@@ -313,7 +313,7 @@ void Launcher::AnimationSplash(float start, float end, float time, std::function
   auto* image = image_object ? image_object->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
   engine::Handle<Launcher> self(this);
-  auto tween = engine::TweenEngine::FadeImage(image, end, time);
+  engine::Tween* tween = engine::TweenEngine::FadeImage(image, end, time);
   tween->OnComplete([self, end, call = std::move(call)] {
     if (end == 0.0f) {
       if (Launcher* launcher = self.Get()) launcher->ShowSplash(false, 0.0f);
