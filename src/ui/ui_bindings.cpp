@@ -45,6 +45,7 @@ void BindUiClasses() {
     BindScreenClasses();
     BindLocalizeClasses();
     BindRewardClasses();
+    BindTweenHelperClasses();
     return true;
   }();
   (void)bound;
