@@ -47,6 +47,11 @@ class DemoPackage {
   std::filesystem::path app_;
 };
 
+// Runs nox-client on the package `app` with the data folder `data` for at
+// most `frames` frames at a high rate.
+ClientRun RunClient(const std::filesystem::path& app, const std::filesystem::path& data,
+                    const std::vector<std::string>& args, int frames);
+
 // Runs nox-pack with `args`; its exit status.
 int Pack(const std::vector<std::string>& args);
 
