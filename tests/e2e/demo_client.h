@@ -39,8 +39,10 @@ class DemoPackage {
   // The writable resource folder the client's runs share.
   std::filesystem::path local(const std::string& rel) const { return dir_ / "data/persistent/src" / rel; }
 
-  // Runs nox-client on the package for at most `frames` frames at a high rate.
-  ClientRun Run(const std::vector<std::string>& args, int frames) const;
+  // Runs nox-client on the package for at most `frames` frames at a high rate;
+  // `environment` ("NAME=value ...") is set for the client alone.
+  ClientRun Run(const std::vector<std::string>& args, int frames, const std::string& environment = "") const;
+  const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
   testing_support::TempDir dir_;
