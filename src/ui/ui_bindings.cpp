@@ -43,6 +43,7 @@ void BindUiClasses() {
     BindScreenClasses();
     BindLocalizeClasses();
     BindRewardClasses();
+    BindTweenHelperClasses();
     return true;
   }();
   (void)bound;

@@ -33,7 +33,9 @@ struct AssetType {
   bool Is(const AssetType& other) const;
 };
 
-class Asset : public Object {
+// Assets loaded from files are shared; a component that keeps one alive
+// takes its share from the asset itself (weak_from_this).
+class Asset : public Object, public std::enable_shared_from_this<Asset> {
  public:
   static const AssetType& StaticType();
   virtual const AssetType& type() const { return StaticType(); }

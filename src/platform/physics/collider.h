@@ -5,6 +5,7 @@
 // world (physics.h), which reads poses when it synchronises.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec3.hpp>
@@ -51,6 +52,10 @@ class Collider : public Behaviour {
   virtual glm::vec3 LocalExtents() const = 0;
   // A new shape for the object's world scale.
   virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const = 0;
+  // Resizes `shape`, made by MakeShape with the current dimensions, for a
+  // new world scale in place (the scale of a turning object wavers in its
+  // last bits; remaking the shape each time would allocate every frame).
+  virtual void Rescale(btCollisionShape& shape, const glm::vec3& scale) const = 0;
   // Dimensions that, when changed, make the shape be made again.
   virtual glm::vec4 Dimensions() const = 0;
 
@@ -64,6 +69,8 @@ class Collider : public Behaviour {
   glm::vec3 shape_scale_{0.0f};
   glm::vec4 shape_dimensions_{-1.0f};
   bool in_world_ = false;
+  int world_index_ = -1;     // in PhysicsWorld's list while in the world
+  uint64_t world_order_ = 0;  // when it last entered the world
 };
 
 class BoxCollider final : public Collider {
@@ -75,6 +82,7 @@ class BoxCollider final : public Collider {
  protected:
   glm::vec3 LocalExtents() const override { return size * 0.5f; }
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+  void Rescale(btCollisionShape& shape, const glm::vec3& scale) const override;
   glm::vec4 Dimensions() const override { return {size, 0.0f}; }
 };
 
@@ -87,6 +95,7 @@ class SphereCollider final : public Collider {
  protected:
   glm::vec3 LocalExtents() const override { return glm::vec3(radius); }
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+  void Rescale(btCollisionShape& shape, const glm::vec3& scale) const override;
   glm::vec4 Dimensions() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
 };
 
@@ -102,6 +111,7 @@ class CapsuleCollider final : public Collider {
  protected:
   glm::vec3 LocalExtents() const override;
   std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+  void Rescale(btCollisionShape& shape, const glm::vec3& scale) const override;
   glm::vec4 Dimensions() const override { return {radius, height, static_cast<float>(direction), 0.0f}; }
 };
 
