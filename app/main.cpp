@@ -1,5 +1,6 @@
 // nox-client: the headless game client.
-//   nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]
+//   nox-client --app DIR --data DIR [--frames N] [--fps F]
+//              [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
 // time until N frames have run or the app quits.
@@ -21,6 +22,7 @@
 #include "platform/lua/engine_bindings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/screen_options.h"
 #include "rendering/level/level_bindings.h"
 #include "ui/timeline/timeline_bindings.h"
 #include "ui/ui_bindings.h"
@@ -30,7 +32,9 @@ namespace {
 constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
-  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]\n");
+  std::fprintf(stderr,
+               "usage: nox-client --app DIR --data DIR [--frames N] [--fps F]\n"
+               "                  [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]\n");
   return 2;
 }
 
@@ -52,9 +56,12 @@ int main(int argc, char** argv) {
   int64_t frames = 0;
   float fps = kDefaultFps;
   std::vector<std::string> args{argv[0]};
+  engine::ScreenOptions screen;
+  std::string error;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takes_value = a == "--app" || a == "--data" || a == "--frames" || a == "--fps";
+    const bool takes_value = a == "--app" || a == "--data" || a == "--frames" || a == "--fps" || a == "--screen" ||
+                             a == "--orientation" || a == "--safe-area";
     if (takes_value && i + 1 >= argc) return Usage();
     if (a == "--app") app = argv[++i];
     else if (a == "--data") data = argv[++i];
@@ -62,12 +69,18 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
     } else if (a == "--fps") {
       if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
+    } else if (a == "--screen") {
+      if (!screen.ReadSize(argv[++i], &error)) return Fail(error);
+    } else if (a == "--orientation") {
+      if (!screen.ReadOrientation(argv[++i], &error)) return Fail(error);
+    } else if (a == "--safe-area") {
+      if (!screen.ReadSafeArea(argv[++i], &error)) return Fail(error);
     } else if (a == "--help" || a == "-h") return Usage();
     else args.emplace_back(a);
   }
   if (app.empty() || data.empty()) return Usage();
+  if (!screen.Apply(&error)) return Fail(error);
 
-  std::string error;
   if (!engine::AppPaths::Configure(app, data, &error)) return Fail("unusable app package or data folder: " + error);
   const std::optional<engine::AppManifest> manifest = engine::AppManifest::Read(app, &error);
   if (!manifest) return Fail("unusable app package: " + error);

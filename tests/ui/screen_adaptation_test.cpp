@@ -129,10 +129,24 @@ TEST_F(SafeArea, IsZeroWhereThePlatformReportsNoCutout) {
 }
 
 TEST_F(SafeArea, APlatformFailureIsLoggedAndAnsweredWithZero) {
-  JavaRegistry::SetApiLevel(30);  // no player class registered
+  JavaRegistry::SetApiLevel(30);
+  JavaRegistry::Unregister(SafeAreaExt::kPlayerClass);
   testing_support::ConsoleCapture console;
   EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), engine::Rect{});
   EXPECT_EQ(console.Count(engine::LogType::Error, "SafeAreaExt"), 1);
+}
+
+// The engine's own player class: a plain start asks it without an error and
+// hears of no cutout; a safe area smaller than the screen is its cutout.
+TEST_F(SafeArea, TheEnginesPlayerClassFollowsTheScreensSafeArea) {
+  testing_support::ConsoleCapture console;
+  Screen::SetResolution(2340, 1080);
+  EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), engine::Rect{});
+  EXPECT_EQ(console.Count(engine::LogType::Error), 0);
+
+  Screen::SetSafeArea(engine::Rect{90, 0, 2340 - 90 - 40, 1080});
+  EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), (engine::Rect{90, 40, 2340, 1080}));
+  EXPECT_EQ(console.Count(engine::LogType::Error), 0);
 }
 
 class Adapter : public ScreenTest {
