@@ -397,15 +397,16 @@ TEST_F(SafeAreaDrawer, OutlinesTheSafeAreaInTheUnitSquare) {
                                             glm::vec3(0.05f, 0.05f, 0), glm::vec3(0.95f, 0.05f, 0)};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(glm::distance(drawer->points[i], corners[i]), 0.0f, 1e-6f) << i;
 
-  engine::ImmediateLines::Clear();
+  // The engine frame's GUI pass draws it, every frame anew.
   testing_support::ConsoleCapture console;
-  drawer->OnGUI();
+  engine::Engine::Tick(0.02f);
   EXPECT_EQ(console.Count(engine::LogType::Warning, "Please Assign a material on the inspector"), 1);
   EXPECT_TRUE(engine::ImmediateLines::Drawn().empty());
 
   auto material = std::make_shared<engine::Texture2D>(1, 1);
   drawer->mat = material;
-  drawer->OnGUI();
+  engine::Engine::Tick(0.02f);
+  engine::Engine::Tick(0.02f);
   const auto& lines = engine::ImmediateLines::Drawn();
   ASSERT_EQ(lines.size(), 4u);
   const std::pair<int, int> edges[] = {{0, 2}, {1, 3}, {0, 1}, {2, 3}};  // left, right, top, bottom
