@@ -124,7 +124,9 @@ class DownloadSink final : public engine::DownloadHandler {
       ok = false;
     }
     file_ = nullptr;
-    if (!ok) {
+    // Only a file this download made is its to drop (another download of the
+    // same target may own the name by now).
+    if (!ok && opened_) {
       std::error_code ec;
       fs::remove(part_, ec);
     }
@@ -151,12 +153,14 @@ class DownloadSink final : public engine::DownloadHandler {
     if (!error_.empty()) return false;
     file_ = std::fopen(part_.c_str(), "w+b");
     if (!file_) error_ = "cannot create " + part_ + ": " + std::strerror(errno);
+    opened_ = opened_ || file_ != nullptr;
     return file_ != nullptr;
   }
 
   std::string part_;
   std::shared_ptr<DigestStrand> digest_;
   std::FILE* file_ = nullptr;
+  bool opened_ = false;
   std::string error_;
   mutable std::mutex memory_mutex_;
   engine::Bytes memory_;

@@ -295,7 +295,8 @@ void TzDownloader::Verdict(HandlerPtr handler) {
     handler->CommitFile(failure);
   }
   if (!failure.empty()) {
-    handler->DiscardFile();
+    // A failed transfer dropped its own file; a rejected one left it whole.
+    if (request.result() == engine::HttpResult::Success && !PathInUse(handler->m_FullSavePath)) handler->DiscardFile();
     handler->ReleaseRequest();
     RaiseFailure(handler, failure);
     return;
