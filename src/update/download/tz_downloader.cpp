@@ -87,10 +87,6 @@ TzDownloader::~TzDownloader() {
   transfers_.reset();
 }
 
-void TzDownloader::WaitForTransfers(int max_ms) {
-  if (transfers_) transfers_->WaitForNotice(max_ms);
-}
-
 void TzDownloader::Cancel(const HandlerPtr& handler) {
   if (!handler->m_Request) return;
   if (transfers_) transfers_->Cancel(handler->m_Request);

@@ -55,9 +55,6 @@ class TzDownloader : public engine::Behaviour {
   int32_t GetCurrentDownloadingTaskCount() const { return static_cast<int32_t>(m_Dict_Downloading_Requests.size()); }
   int32_t GetCurrentWaitingTaskCount() const { return static_cast<int32_t>(m_Dict_ReadyDownload_Requests.size()); }
   uint64_t GetCurrentSumDownloadLength() const { return m_sum_download_bytes; }
-  // Sleeps until the transfer thread has news or `max_ms` have passed (frame
-  // loops that have nothing else to do).
-  void WaitForTransfers(int max_ms);
 
   void ManualNoticeDownloadUpdate(TzDownloadHandlerScript& handler);
   void ManualNoticeDownloadFailure(TzDownloadHandlerScript& handler, const std::string& errMeg);
