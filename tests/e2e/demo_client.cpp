@@ -81,7 +81,12 @@ DemoPackage::DemoPackage() : app_(dir_ / "app") {
 }
 
 ClientRun DemoPackage::Run(const std::vector<std::string>& args, int frames, const std::string& environment) const {
-  std::vector<std::string> all{"--app", app_.string(), "--data", (dir_ / "data").string(), "--frames",
+  return RunClient(app_, dir_ / "data", args, frames, environment);
+}
+
+ClientRun RunClient(const fs::path& app, const fs::path& data, const std::vector<std::string>& args, int frames,
+                    const std::string& environment) {
+  std::vector<std::string> all{"--app", app.string(), "--data", data.string(), "--frames",
                                std::to_string(frames), "--fps", "1000"};
   all.insert(all.end(), args.begin(), args.end());
   const auto result = RunCommand(CommandLine(std::string(NOX_BINARY_DIR) + "/app/nox-client", all, environment));

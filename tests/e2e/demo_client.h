@@ -49,6 +49,12 @@ class DemoPackage {
   std::filesystem::path app_;
 };
 
+// Runs nox-client on the package `app` with the data folder `data` for at
+// most `frames` frames at a high rate, with `environment` ("NAME=value ...")
+// added to its environment.
+ClientRun RunClient(const std::filesystem::path& app, const std::filesystem::path& data,
+                    const std::vector<std::string>& args, int frames, const std::string& environment = "");
+
 // Runs nox-pack with `args`; its exit status.
 int Pack(const std::vector<std::string>& args);
 
