@@ -153,8 +153,6 @@ engine::lua::LuaTable Launcher::MakeEnvTable(engine::lua::LuaEnv& env) {
 void Launcher::InternalStart() {
   LuaCache::Clear();
   engine::LogViewer::set_tempDisable(false);
-  BindStartupClasses();
-  LuaEnvUtil::BindClasses();
   luaEnv_ = std::make_unique<engine::lua::LuaEnv>();
   scriptEnv_ = MakeEnvTable(*luaEnv_);
 
@@ -314,7 +312,7 @@ void Launcher::AnimationSplash(float start, float end, float time, std::function
   auto* image = image_object ? image_object->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
   engine::Handle<Launcher> self(this);
-  auto tween = engine::TweenEngine::FadeImage(image, end, time);
+  engine::Tween* tween = engine::TweenEngine::FadeImage(image, end, time);
   tween->OnComplete([self, end, call = std::move(call)] {
     if (end == 0.0f) {
       if (Launcher* launcher = self.Get()) launcher->ShowSplash(false, 0.0f);
