@@ -238,5 +238,55 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   EXPECT_EQ(checks[4], "properties true 3 true true");
 }
 
+TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/panel.prefab", R"({
+  "type": "Template",
+  "root": {
+    "name": "Panel",
+    "components": [{"type": "ViewBehaviour", "fields": {
+      "FilePath": "nox/panel.lua",
+      "Nodes": [{"NodeName": "title", "Node": {"object": "Title"}},
+                {"NodeName": "icon", "Node": {"object": "Icon", "component": "UI.Image"}}],
+      "AutoNodes": [{"NodeName": "badge", "Node": {"object": "Badge"}}]}}],
+    "children": [
+      {"name": "Title"},
+      {"name": "Icon", "components": [{"type": "UI.Image"}]},
+      {"name": "Badge"}
+    ]
+  }
+})"},
+                           {"lua/nox/panel.lua", R"(
+local Panel = {}
+Panel.__index = Panel
+function Panel.new() return setmetatable({}, Panel) end
+function Panel:Awake()
+  engine.Console.Log("check: view " .. self.sceneObject.name .. " " .. self.title.name .. " " ..
+                     self.icon.sceneObject.name .. " " .. self.badge.name)
+end
+return Panel
+)"},
+                           {"lua/nox/main.lua", Game(R"(
+  local template = ResourceLoader.LoadObj("demo/shared/panel.prefab")
+  local panel = engine.Object.Instantiate(template)
+  local view = panel:GetComponent("ViewBehaviour")
+  local nodes = view.Nodes
+  say("nodes", #nodes, nodes[1].NodeName, nodes[2].NodeName, #view.AutoNodes, view.FilePath)
+  local copy = engine.Object.Instantiate(panel)
+  say("copy", rawequal(copy:GetComponent("ViewBehaviour").Nodes[1].Node, copy:GetChildByName("Title")))
+  say("not a template", pcall(engine.Object.Instantiate, ResourceLoader.LoadObj("demo/items/treasure.json")))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  EXPECT_EQ(checks[0], "view Panel(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[1], "nodes 2 title icon 1 nox/panel.lua");
+  EXPECT_EQ(checks[2], "view Panel(Clone)(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[3], "copy true");
+  EXPECT_EQ(checks[4].rfind("not a template false ", 0), 0u) << checks[4];
+}
+
 }  // namespace
 }  // namespace e2e
