@@ -71,17 +71,30 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
   Log.RemoveAppender(sink)
   Log.Error("after the sink is removed")
   say("null sink", pcall(Log.AddAppender, nil))
+
+  local heard = {}
+  local function listen(condition, stack, level)
+    heard[#heard + 1] = condition .. "/" .. level
+    engine.Console.Log("heard " .. condition)
+  end
+  Nox.LogManager.AddLogCallback(listen)
+  engine.Console.Warning("ping")
+  Nox.LogManager.RemoveLogCallback(listen)
+  engine.Console.Warning("after removal")
+  say("heard", #heard, heard[1])
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 3u) << run.Text();
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
   EXPECT_EQ(checks[0], "record 7 direct {0} false true");
   EXPECT_EQ(checks[1], "level 7 6");
   EXPECT_EQ(checks[2].rfind("null sink false ", 0), 0u) << checks[2];
   EXPECT_NE(checks[2].find("appender"), std::string::npos) << checks[2];
+  // The listener hears the warning once: its own line is not handed back to it.
+  EXPECT_EQ(checks[3], "heard 1 ping/3");
 
   const auto lines = FileLines(file);
   ASSERT_EQ(lines.size(), 4u) << run.Text();
