@@ -301,5 +301,32 @@ return Panel
   EXPECT_EQ(checks[4].rfind("not a template false ", 0), 0u) << checks[4];
 }
 
+TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  say("before")
+  LuaUtil.GetRunningTweenInfo()
+  say("quiet")
+  local root = engine.SceneObject.Create("Root")
+  local fish = engine.SceneObject.Create("Fish")
+  local shell = engine.SceneObject.Create("Shell")
+  LuaUtil.SetParentObj(LuaUtil.AddObjToList(fish), LuaUtil.AddObjToList(root), false)
+  Orrin.UI.TweenHelper.DOMove(fish, 1, 2, 3, 10)
+  Orrin.UI.TweenHelper.DOMove(shell, 1, 2, 3, 10):Pause()
+  LuaUtil.GetRunningTweenInfo()
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const std::size_t before = run.Find("check: before");
+  const std::size_t quiet = run.Find("check: quiet");
+  ASSERT_NE(quiet, ClientRun::npos) << run.Text();
+  EXPECT_EQ(quiet, before + 1) << "nothing is reported while no tween is active";
+  const std::vector<std::string> report{"Start Calculate Running Tween: 1", "Running Sequence name= Fish",
+                                        "End Calculate Running Tween, sequence Num: 1", "Paused Tween: 1"};
+  for (std::size_t i = 0; i < report.size(); ++i)
+    EXPECT_NE(run.lines.at(quiet + 1 + i).find(report[i]), std::string::npos) << run.Text();
+}
+
 }  // namespace
 }  // namespace e2e
