@@ -1,7 +1,8 @@
 // What game scripts do with the core's classes, run by nox-client on a packed
 // app: a log file written through a sink the script registers, events fired
-// from the script with pooled arguments acquired by name, and a web request
-// the script starts on the main behaviour against a loopback server.
+// from the script with pooled arguments acquired by name, a web request the
+// script starts on the main behaviour against a loopback server, and the
+// engine members of components handed to the scripts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -170,6 +171,35 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   EXPECT_EQ(checks[get_first ? 2 : 3], "get nil hello from the server true");
   EXPECT_EQ(checks[get_first ? 3 : 2], "missing true true");
   EXPECT_EQ(run.Count("no main behaviour"), 0u) << run.Text();
+}
+
+TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourNamesAreCopied) {
+  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  local events = GameEngine.Helper.CreateHelper("GameEngine.EventComponent", nil, 0)
+  say("events", events.sceneObject ~= nil, events.enabled, events.transform ~= nil, type(events.name))
+  local timer = GameEngine.Helper.CreateHelper("Timer", nil, 0)
+  timer.sceneObject.name = "Clock"
+  say("timer", timer.name, timer.enabled)
+  timer.enabled = false
+  say("timer off", timer.enabled)
+
+  local hero = engine.SceneObject.Create("Hero")
+  hero:AddComponent("LuaBehaviour").Name = "hero-view"
+  local copy = LuaUtil.CloneObj(LuaUtil.AddObjToList(hero))
+  local found = LuaUtil.GetLuaBehaviourByName(copy, "hero-view")
+  say("copied name", found ~= nil and not rawequal(found.sceneObject, hero), found and found.Name)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
+  EXPECT_EQ(checks[0], "events true true true string");
+  EXPECT_EQ(checks[1], "timer Clock true");
+  EXPECT_EQ(checks[2], "timer off false");
+  EXPECT_EQ(checks[3], "copied name true hero-view");
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
 }
 
 }  // namespace
