@@ -5,8 +5,9 @@
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
 // time until N frames have run or the app quits. --list-types prints every
-// registered component type, asset type and script class, one a line
-// ("component UI.Text", "asset Texture2D", "class Nox.LogManager"), and exits.
+// registered component type, asset type, script class and pooled class, one
+// a line ("component UI.Text", "asset Texture2D", "class Nox.LogManager",
+// "reference GameEngine.DownloadStartEventArgs"), and exits.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "all_types.h"
+#include "core/pool/reference_type.h"
 #include "diagnostics/debug_options_startup.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
@@ -46,6 +48,7 @@ int ListTypes() {
   for (const auto& info : engine::lua::detail::Registry::Instance().classes()) {
     if (!info->full_name.empty()) std::printf("class %s\n", info->full_name.c_str());
   }
+  for (const std::string& name : GameEngine::ReferenceType::Names()) std::printf("reference %s\n", name.c_str());
   return 0;
 }
 

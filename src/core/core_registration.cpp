@@ -38,6 +38,8 @@ void RegisterCoreTypes() {
     BindEventClasses();
     BindTypeHelperClasses();
     BindWebTextureClasses();
+    BindLogClasses();
+    BindWebRequestClasses();
     return true;
   }();
   (void)registered;

@@ -15,6 +15,8 @@ void BindPoolClasses();
 void BindEventClasses();
 void BindTypeHelperClasses();
 void BindWebTextureClasses();
+void BindLogClasses();
+void BindWebRequestClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

@@ -1,22 +1,98 @@
 #include "update/download/tz_download_handler_script.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
 #include "platform/codec/digest.h"
+#include "platform/engine/thread_pool.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Bytes a digest may lag behind the transfer before the transfer waits for it.
+constexpr std::size_t kMaxDigestBacklog = 32u << 20;
+
+}  // namespace
+
+// Digests a body on the thread pool while the transfer thread goes on
+// receiving: chunks are queued in arrival order and one pool task at a time
+// takes them, so the MD5 of a big file costs no more than its transfer.
+class DigestStrand : public std::enable_shared_from_this<DigestStrand> {
+ public:
+  void Add(engine::ByteView chunk) {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [this] { return backlog_ < kMaxDigestBacklog; });
+    chunks_.emplace_back(chunk.begin(), chunk.end());
+    backlog_ += chunk.size();
+    Schedule();
+  }
+  // All bytes are in: the digest is ready once the queue has been worked off.
+  void Finish() {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    Schedule();
+  }
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Valid once ready().
+  const std::string& hex() const { return hex_; }
+
+ private:
+  void Schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    engine::ThreadPool::Shared().Post([self = shared_from_this()] { self->Drain(); });
+  }
+  void Drain() {
+    for (;;) {
+      engine::Bytes chunk;
+      {
+        std::lock_guard lock(mutex_);
+        if (chunks_.empty()) {
+          scheduled_ = false;
+          if (finished_ && !ready()) {
+            hex_ = engine::HexLower(digest_.Finish());
+            ready_.store(true, std::memory_order_release);
+          }
+          return;
+        }
+        chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+      }
+      digest_.Update(chunk);
+      {
+        std::lock_guard lock(mutex_);
+        backlog_ -= chunk.size();
+      }
+      drained_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable drained_;
+  std::deque<engine::Bytes> chunks_;
+  std::size_t backlog_ = 0;
+  bool scheduled_ = false;
+  bool finished_ = false;
+  engine::Digest digest_{engine::DigestKind::Md5};
+  std::string hex_;
+  std::atomic<bool> ready_{false};
+};
+
 // Where the transfer thread puts a download's body: the file beside the
-// target or the memory buffer, digested on the way when a check is wanted.
+// target or the memory buffer, handed to a digest strand on the way when a
+// check is wanted.
 class DownloadSink final : public engine::DownloadHandler {
  public:
   DownloadSink(std::string partPath, bool digest, std::size_t reserve)
-      : part_(std::move(partPath)), digesting_(digest) {
+      : part_(std::move(partPath)), digest_(digest ? std::make_shared<DigestStrand>() : nullptr) {
     memory_.reserve(reserve);
   }
   ~DownloadSink() override {
@@ -25,22 +101,22 @@ class DownloadSink final : public engine::DownloadHandler {
 
   bool ReceiveData(std::span<const std::byte> chunk) override {
     const engine::ByteView bytes(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
-    if (digesting_) digest_.Update(bytes);
     if (part_.empty()) {
       std::lock_guard lock(memory_mutex_);
       memory_.insert(memory_.end(), bytes.begin(), bytes.end());
-      return true;
+    } else {
+      if (!Open()) return false;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        error_ = "writing " + part_ + " failed: " + std::strerror(errno);
+        return false;
+      }
     }
-    if (!Open()) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      error_ = "writing " + part_ + " failed: " + std::strerror(errno);
-      return false;
-    }
+    if (digest_) digest_->Add(bytes);
     return true;
   }
 
   bool CompleteContent(bool success) override {
-    if (success && digesting_) digest_hex_ = engine::HexLower(digest_.Finish());
+    if (success && digest_) digest_->Finish();
     if (part_.empty()) return true;
     bool ok = success && Open();
     if (file_ && std::fclose(file_) != 0 && ok) {
@@ -48,7 +124,9 @@ class DownloadSink final : public engine::DownloadHandler {
       ok = false;
     }
     file_ = nullptr;
-    if (!ok) {
+    // Only a file this download made is its to drop (another download of the
+    // same target may own the name by now).
+    if (!ok && opened_) {
       std::error_code ec;
       fs::remove(part_, ec);
     }
@@ -56,7 +134,8 @@ class DownloadSink final : public engine::DownloadHandler {
   }
 
   std::string Error() const override { return error_; }
-  const std::string& digest() const { return digest_hex_; }
+  bool digest_ready() const { return !digest_ || digest_->ready(); }
+  std::string digest() const { return digest_ && digest_->ready() ? digest_->hex() : std::string(); }
   engine::Bytes memory() const {
     std::lock_guard lock(memory_mutex_);
     return memory_;
@@ -74,14 +153,14 @@ class DownloadSink final : public engine::DownloadHandler {
     if (!error_.empty()) return false;
     file_ = std::fopen(part_.c_str(), "w+b");
     if (!file_) error_ = "cannot create " + part_ + ": " + std::strerror(errno);
+    opened_ = opened_ || file_ != nullptr;
     return file_ != nullptr;
   }
 
   std::string part_;
-  bool digesting_;
-  engine::Digest digest_{engine::DigestKind::Md5};
-  std::string digest_hex_;
+  std::shared_ptr<DigestStrand> digest_;
   std::FILE* file_ = nullptr;
+  bool opened_ = false;
   std::string error_;
   mutable std::mutex memory_mutex_;
   engine::Bytes memory_;
@@ -131,6 +210,8 @@ void TzDownloadHandlerScript::MakeRequest(const engine::TransferOptions& limits)
 }
 
 std::string TzDownloadHandlerScript::Digest() const { return sink_ ? sink_->digest() : std::string(); }
+
+bool TzDownloadHandlerScript::DigestReady() const { return !sink_ || sink_->digest_ready(); }
 
 bool TzDownloadHandlerScript::CommitFile(std::string& error) {
   if (isDownloadMemory()) return true;
