@@ -14,11 +14,13 @@
 #include "diagnostics/frame_timing_capture.h"
 #include "platform/device/battery_provider.h"
 #include "platform/device/reachability_provider.h"
+#include "platform/engine/frame_statistics.h"
 #include "platform/gui/gui_behaviour.h"
 #include "platform/profiling/profiler_recorder.h"
 
 class Fps : public engine::GuiBehaviour {
  public:
+  static void RegisterType();
   // The stats behind the lines that name no stat of the engine's own.
   static constexpr const char* kUiParticleRefreshStat = "UIParticleRenderer.Refresh";
   static constexpr const char* kUiParticleCountStat = "UIParticleRenderer.ParticleCount";
@@ -26,7 +28,7 @@ class Fps : public engine::GuiBehaviour {
   static constexpr const char* kUiSkeletonLateUpdateStat = "UISkeleton.LateUpdate";
   static constexpr const char* kWorldSkeletonUpdateStat = "WorldSkeleton.Update";
   static constexpr const char* kWorldSkeletonLateUpdateStat = "WorldSkeleton.LateUpdate";
-  static constexpr const char* kCameraRenderStat = "RenderPipeline.RenderCameras";
+  static constexpr const char* kCameraRenderStat = engine::FrameStatistics::kCameraRenderStat;
 
   const std::string& networkStatus() const { return networkStatus_; }
   const std::string& pingStatus() const { return pingStatus_; }

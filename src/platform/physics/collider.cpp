@@ -13,13 +13,21 @@
 
 namespace engine {
 
-NOX_COMPONENT(Collider, "Collider", Behaviour).Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
-NOX_COMPONENT(BoxCollider, "BoxCollider", Collider).Field("size", &BoxCollider::size);
-NOX_COMPONENT(SphereCollider, "SphereCollider", Collider).Field("radius", &SphereCollider::radius);
-NOX_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider)
-    .Field("radius", &CapsuleCollider::radius)
-    .Field("height", &CapsuleCollider::height)
-    .Field("direction", &CapsuleCollider::direction);
+void Collider::RegisterType() {
+  NOX_COMPONENT(Collider, "Collider", Behaviour).Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+}
+void BoxCollider::RegisterType() {
+  NOX_COMPONENT(BoxCollider, "BoxCollider", Collider).Field("size", &BoxCollider::size);
+}
+void SphereCollider::RegisterType() {
+  NOX_COMPONENT(SphereCollider, "SphereCollider", Collider).Field("radius", &SphereCollider::radius);
+}
+void CapsuleCollider::RegisterType() {
+  NOX_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+}
 
 namespace {
 

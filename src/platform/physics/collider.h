@@ -31,6 +31,7 @@ enum class ColliderKind { Box, Sphere, Capsule };
 
 class Collider : public Behaviour {
  public:
+  static void RegisterType();
   Collider();
   ~Collider() override;
 
@@ -74,6 +75,7 @@ class Collider : public Behaviour {
 
 class BoxCollider final : public Collider {
  public:
+  static void RegisterType();
   glm::vec3 size{1.0f};
   ColliderKind kind() const override { return ColliderKind::Box; }
 
@@ -86,6 +88,7 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
+  static void RegisterType();
   float radius = 0.5f;
   ColliderKind kind() const override { return ColliderKind::Sphere; }
 
@@ -99,6 +102,7 @@ class SphereCollider final : public Collider {
 // A capsule along one local axis (0 x, 1 y, 2 z); `height` includes both caps.
 class CapsuleCollider final : public Collider {
  public:
+  static void RegisterType();
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;

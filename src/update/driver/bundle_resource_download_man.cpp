@@ -198,6 +198,8 @@ void BundleResourceDownloadMan::StartDownloadFile(const std::string& downloadPat
   m_FailureAction = std::move(errorAction);
   if (IsVersionText) {
     if (TzDownloader* downloader = m_TzDownloader.Get()) downloader->Reset();
+    version_text_url_ = downloadUri;
+    version_text_path_ = downloadPath;
     m_VesionSerialId = AddDownload(downloadPath, downloadUri, tag, true);
     return;
   }
@@ -249,6 +251,10 @@ void BundleResourceDownloadMan::ReportProgress() {
 }
 
 void BundleResourceDownloadMan::OnDownloadStart(DownloadArgs* args) {
+  if (args && !version_text_url_.empty() && args->m_FullUrl == version_text_url_ &&
+      args->m_FullSavePath == version_text_path_) {
+    m_VesionSerialId = args->m_DownloadSerialId;
+  }
   if (!args || args->m_DownloadSerialId == m_VesionSerialId) return;
   if (!args->m_FullSavePath.empty() &&
       !Nox::FileUtils::WriteToFile(args->m_FullSavePath + kMarkerSuffix, args->m_HashMD5)) {
@@ -276,6 +282,10 @@ void BundleResourceDownloadMan::OnDownloadSuccess(DownloadArgs* args) {
   const std::string name = RelativeName(args->m_FullSavePath);
   m_FailureDownloadInfo.erase(name);
   std::erase(m_failureFileList, args->m_FullSavePath);
+  auto* record = args->m_DownloadSerialId == m_VesionSerialId ? nullptr : m_NewUpdateLengthData.Find(args->m_FullUrl);
+  // The journal line goes first: the marker says the file is in flux until
+  // the journal records it, so a stop between the two loses nothing.
+  if (record) m_VersionMd5Base->WriterBundleMd5Info(name + "\t" + args->m_HashMD5);
   const std::string marker = args->m_FullSavePath + kMarkerSuffix;
   std::error_code ec;
   if (!args->m_FullSavePath.empty() && fs::exists(marker, ec) && !fs::remove(marker, ec)) {
@@ -287,12 +297,10 @@ void BundleResourceDownloadMan::OnDownloadSuccess(DownloadArgs* args) {
     if (action) action(args);
     return;
   }
-  auto* record = m_NewUpdateLengthData.Find(args->m_FullUrl);
   if (!record) return;
   (*record)->Length = static_cast<int64_t>(args->m_DownloadBytes);
   ++m_UpdateSuccessCount;
   (*record)->IsCulMd5 = true;
-  m_VersionMd5Base->WriterBundleMd5Info(name + "\t" + args->m_HashMD5);
   if (Success action = m_SuccessAction) action(args);
   ReportProgress();
 }
@@ -432,7 +440,12 @@ engine::Routine BundleResourceDownloadMan::ReMakeVersionTask(std::vector<std::st
   for (const std::string& name : tempDic) {
     const VersionUpdateInfo* entry = server ? server->Find(name) : nullptr;
     const std::string* md5 = m_VersionMd5Base->FindMd5(name);
-    if (entry && md5 && entry->m_md5 == *md5 && list) list->Put(name, entry->Copy());
+    // A journaled file that is gone from the disk since (or still in flux)
+    // is not part of what the device holds.
+    if (entry && md5 && entry->m_md5 == *md5 && list && PathExists(SourceFolder() + "/" + name) &&
+        !PathExists(SourceFolder() + "/" + name + kMarkerSuffix)) {
+      list->Put(name, entry->Copy());
+    }
   }
   vm.Clean();
   std::error_code ec;
