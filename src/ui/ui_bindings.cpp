@@ -5,6 +5,8 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/audio/audio_bindings.h"
+#include "ui/audio/audio_controller.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
@@ -33,6 +35,7 @@ void RegisterUiTypes() {
     Orrin::UI::SpriteAnimation::RegisterType();
     Orrin::UI::RandomDropItem::RegisterType();
     Orrin::UI::RandomDrop::RegisterType();
+    AudioController::RegisterType();
     return true;
   }();
   (void)registered;
@@ -45,6 +48,7 @@ void BindUiClasses() {
     BindScreenClasses();
     BindLocalizeClasses();
     BindRewardClasses();
+    BindAudioClasses();
     return true;
   }();
   (void)bound;

@@ -21,8 +21,8 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     env.Global().Set("bullet", bullet);
     ASSERT_TRUE(env.DoString(R"(
       hits, ids, code, netX = 0, nil, nil, nil
-      FishMan.AddFishInfo(7, fish)
-      assert(FishMan.GetFishInfo(7):GetValid())
+      FishMan.Instance:AddFishInfo(7, fish)
+      assert(FishMan.Instance:GetFishInfo(7):GetValid())
       fish:RegisterLuaHitCallBack(function() hits = hits + 1 end)
       bullet:RegisterLuaHitCallBack(function(list) ids = list end)
       bullet:RegisterNetCallBack(function(angle, x, y, z) netX = x end)
@@ -35,7 +35,7 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     EXPECT_EQ(env.GetGlobal<int>("hits"), 1);
     EXPECT_EQ(env.GetGlobal<int>("code"), 1);
     ASSERT_TRUE(env.DoString("assert(#ids == 1 and ids[1] == 7 and math.abs(netX) < 1e-4)"));
-    EXPECT_NEAR(env.DoString("return GameMan.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
+    EXPECT_NEAR(env.DoString("return GameMan.Instance.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
   }
   // The env is gone: its callbacks are inert, not dangling.
   fish->Hit();
