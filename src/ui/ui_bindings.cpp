@@ -49,6 +49,7 @@ void BindUiClasses() {
     BindLocalizeClasses();
     BindRewardClasses();
     BindAudioClasses();
+    BindTweenHelperClasses();
     return true;
   }();
   (void)bound;

@@ -11,3 +11,4 @@ void BindUiHelperClasses();
 void BindScreenClasses();
 void BindLocalizeClasses();
 void BindRewardClasses();
+void BindTweenHelperClasses();

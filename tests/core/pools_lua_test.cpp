@@ -150,6 +150,26 @@ TEST_F(PoolsLuaTest, ScriptsCanRunAnEventManagerOfTheirOwn) {
   )");
 }
 
+// A script handler's error ends its event and reaches whoever fired or
+// updated, as a native handler's does: later handlers are not called.
+TEST_F(PoolsLuaTest, AScriptHandlersErrorEndsTheEventAndReachesTheCaller) {
+  Run(R"(
+    local RP = GameEngine.ReferencePool
+    local m = GameEngine.EventManager.New()
+    local calls = {}
+    m:Subscribe(21, function() calls[#calls + 1] = "first"; error("handler boom") end)
+    m:Subscribe(21, function() calls[#calls + 1] = "second" end)
+    expect_error("handler boom", m.FireNow, m, nil, RP.Acquire("Tests.PingArgs"))
+    assert(#calls == 1, #calls)
+
+    m:Fire(nil, RP.Acquire("Tests.PingArgs"))
+    m:Fire(nil, RP.Acquire("Tests.PingArgs"))
+    expect_error("handler boom", m.Update, m, 0.1, 0.1)
+    assert(#calls == 2 and m.EventCount == 1, #calls .. " " .. m.EventCount)
+    m:Shutdown()
+  )");
+}
+
 TEST_F(PoolsLuaTest, TasksAndTheirSnapshotsReadAsTheirProperties) {
   auto task = ReferencePool::Acquire<ScriptTask>();
   task->Setup(9);

@@ -21,6 +21,8 @@ class TzDownloaderTransferTest : public update_testing::UpdateTest {
     std::string memory;
   };
   void Listen() {
+    // The downloader alone: the update driver would queue failed downloads again.
+    driver()->Shutdown();
     downloader_->OnDownloadStart.Add([this](DownloadArgs* a) { seen_.starts.push_back(a->m_DownloadSerialId); });
     downloader_->OnDownloadSuccess.Add([this](DownloadArgs* a) {
       seen_.successes.push_back(a->m_DownloadSerialId);

@@ -228,6 +228,10 @@ class PackageBuilder {
 bool MoveIntoPlace(const fs::path& built, const fs::path& out, std::string& error) {
   std::error_code ec;
   const fs::path old = out.string() + ".old" + std::to_string(getpid());
+  if (fs::is_symlink(out, ec)) {
+    error = engine::Format("refusing to replace '{0}': it is a symbolic link", out.string());
+    return false;
+  }
   const bool exists = fs::exists(out, ec);
   if (exists) {
     const bool replaceable = fs::exists(out / kMarker, ec) || (fs::is_directory(out, ec) && fs::is_empty(out, ec));

@@ -68,8 +68,15 @@ void Fishing3DRuntime::SetNewRandomTarget() {
   const int32_t range = T(patrolRange);
   const int32_t cx = T(startPosition.x);
   const int32_t cz = T(startPosition.z);
-  const float x = static_cast<float>(random->Next(cx - range, cx + range)) + static_cast<float>(random->NextDouble());
-  const float z = static_cast<float>(random->Next(cz - range, cz + range)) + static_cast<float>(random->NextDouble());
+  // Four draws in this order (x's integer, x's fraction, z's integer, z's
+  // fraction): peers replay the same sequence, so each draw is its own
+  // statement rather than an operand whose order the compiler may pick.
+  const int32_t xWhole = random->Next(cx - range, cx + range);
+  const double xFraction = random->NextDouble();
+  const int32_t zWhole = random->Next(cz - range, cz + range);
+  const double zFraction = random->NextDouble();
+  const float x = static_cast<float>(xWhole) + static_cast<float>(xFraction);
+  const float z = static_cast<float>(zWhole) + static_cast<float>(zFraction);
   currentTarget = {x, Fish->position().y, z};
   ++curPointIndex;
 }

@@ -132,12 +132,6 @@ void BindDownloader() {
       .Property("m_Owner", [](H& h) { return h.m_Owner; })
       .Property("isDownloadFile", &H::isDownloadFile)
       .Property("isDownloadMemory", &H::isDownloadMemory)
-      .Method("OpenStream",
-              [](H& h) {
-                std::string error;
-                if (!h.OpenStream(error)) throw std::runtime_error(error);
-              })
-      .Method("Close", &H::Close)
       .Property("m_DownloadSerialId", [](TzDownloadHandlerScript& h) { return h.m_DownloadSerialId; })
       .Property("m_FullUrl", [](TzDownloadHandlerScript& h) { return h.m_FullUrl; })
       .Property("m_HashCode", [](TzDownloadHandlerScript& h) { return h.m_HashCode; })

@@ -131,18 +131,28 @@ bool VersionManager::CheckVersion(Done onCheckComplete, const std::string& serve
   engine::Console::Warning(engine::Format("+++++++++CheckVersion Begin Time2+++++++++: {0}", Now()));
   const std::string url = ServerVersionDWURL + CurrentVersionDir + "/" + kVersionName;
   engine::Console::Warning("server file path fileInfo path  == > " + m_localServerVersionPath + "time: " + Now());
-  m_ServerVersionBase->Load(m_localServerVersionPath, false);
   const int32_t V = *major, B = *branch;
-  if (m_ServerVersionBase->Version == 0 || m_ServerVersionBase->Version != V || m_ServerVersionBase->BranchVersion != B) {
+  // Only a complete copy of the asked version is trusted; anything else (cut
+  // short by an earlier fetch, another version) is fetched again.
+  const bool kept = m_ServerVersionBase->Load(m_localServerVersionPath, false) && m_ServerVersionBase->read_whole();
+  if (!kept || m_ServerVersionBase->Version == 0 || m_ServerVersionBase->Version != V ||
+      m_ServerVersionBase->BranchVersion != B) {
     OnLocalVersionByServerDownload(
         url, m_localServerVersionPath,
         [this, localExisted, V, B, onCheckComplete, url, failCallback](const std::string&) {
-          // A fetched manifest that does not read as the version asked for
-          // must fail the check: going on would report "up to date".
-          if (!m_ServerVersionBase->Load(m_localServerVersionPath, false) || m_ServerVersionBase->Version != V ||
+          // A fetched manifest that does not read whole as the version asked
+          // for must fail the check (going on would report "up to date"), and
+          // is not kept for the next check to trust.
+          const bool loaded = m_ServerVersionBase->Load(m_localServerVersionPath, false);
+          if (!loaded || !m_ServerVersionBase->read_whole() || m_ServerVersionBase->Version != V ||
               m_ServerVersionBase->BranchVersion != B) {
-            const std::string error = engine::Format("the server's manifest is not version {0}.{1}", V, B);
+            const std::string error = loaded && !m_ServerVersionBase->read_whole() && m_ServerVersionBase->Version != 0
+                                          ? std::string("the server's manifest is incomplete")
+                                          : engine::Format("the server's manifest is not version {0}.{1}", V, B);
             engine::Console::Error("VersionManager: " + url + ": " + error);
+            std::error_code ec;
+            fs::remove(m_localServerVersionPath, ec);
+            m_ServerVersionBase->Clear();
             if (failCallback) failCallback(url + "\n" + error);
             return;
           }
@@ -272,6 +282,18 @@ void VersionManager::DirAfterTask(const Finished& finished) {
   auto games = GameConfigInfo::Instance();
   for (int32_t id : games->GetLstGameId()) {
     if (id > 0) names.push_back(games->GetGameNameByGameId(id));
+  }
+  // The folders the manifests list are scanned too (the shared bundles in
+  // "common/", say): a verified file outside the fixed folders would
+  // otherwise never reach the list and be fetched again at every start.
+  for (const VersionBase* manifest : {m_ServerVersionBase.get(), m_LocalVersionBase.get(), m_localResourceBase.get()}) {
+    if (!manifest) continue;
+    for (const auto& [name, info] : manifest->GetVersionUpdateInfos()) {
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos || slash == 0) continue;
+      std::string top = name.substr(0, slash);
+      if (std::find(names.begin(), names.end(), top) == names.end()) names.push_back(std::move(top));
+    }
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
