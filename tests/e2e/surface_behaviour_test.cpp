@@ -47,7 +47,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(ScriptSurface, UpdateClassesWorkFromAGameScript) {
+TEST(SurfaceBehaviour, UpdateClassesWorkFromAGameScript) {
   DemoPackage package(kPrelude + R"(
 function main()
   local src = ResourceLoaderConfig.LocalSrcPath
@@ -96,7 +96,7 @@ function OnLuaUpdate(dt) end
   EXPECT_TRUE(std::filesystem::is_empty(package.local("")));
 }
 
-TEST(ScriptSurface, DownloadModuleFetchesFromTheServerForAScript) {
+TEST(SurfaceBehaviour, DownloadModuleFetchesFromTheServerForAScript) {
   StaticFileServer& server = StaticFileServer::Shared();
   ASSERT_TRUE(server.ok());
   std::string payload;
@@ -154,7 +154,7 @@ end
   EXPECT_EQ(ReadFile(package.local("surface/by-manager.txt")), payload);
 }
 
-TEST(ScriptSurface, PooledAudioPlaysFromATemplatesCatalogue) {
+TEST(SurfaceBehaviour, PooledAudioPlaysFromATemplatesCatalogue) {
   DemoPackage package(kPrelude + R"(
 function main()
   local asked = {}
