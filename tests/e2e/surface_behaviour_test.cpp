@@ -113,8 +113,10 @@ function main()
   events:Subscribe(GameEngine.DownloadSuccessEventArgs.EventId, function(sender, e)
     done.component = {path = e.DownloadPath, user = e.UserData, length = e.CurrentLength}
   end)
-  local component = engine.SceneObject.Create("Downloads"):AddComponent("GameEngine.DownloadComponent")
-  Check(component.TotalAgentCount == 3 and component.FreeAgentCount == 3, "the component made its three agents")
+  local holder = ResourceLoader.LoadObj("demo/shared/downloads.prefab", true)
+  local component = holder:GetComponent("GameEngine.DownloadComponent")
+  Check(component.TotalAgentCount == 2 and component.FreeAgentCount == 2 and component.FlushSize == 4096,
+        "the component made the agents its template asks for, with its flush size")
   local id = component:AddDownload(dir .. "/by-component.txt", config.url, "surface", {n = 7})
   local info = component:GetDownloadInfo(id)
   Check(info.IsValid and info.Tag == "surface" and info.UserData.n == 7 and info.DownloadUri == config.url,
@@ -145,7 +147,11 @@ function OnLuaUpdate(dt)
     ApplicationHelper.Quit()
   end
 end
-)");
+)",
+                      {{"bundles/common/palette/demo/shared/downloads.prefab",
+                        R"({"type": "Template", "root": {"name": "Downloads", "components": [
+                             {"type": "GameEngine.DownloadComponent",
+                              "fields": {"m_DownloadAgentHelperCount": 2, "m_FlushSize": 4096}}]}})"}});
   const std::string launch = R"({"GameID":46,"GameName":"fishing","Surface":{"url":")" + server.url("surface/payload.txt") +
                              R"(","missing":")" + server.url("surface/missing.txt") + R"("}})";
   const ClientRun run = package.Run({e2e::AppConfigArg(launch)}, 6000);
