@@ -6,7 +6,6 @@
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/launch/launcher.h"
-#include "core/launch/startup_bindings.h"
 #include "core/lifecycle/lifecycle_manager_events.h"
 #include "core/timer/timer.h"
 #include "platform/engine/engine.h"
@@ -24,7 +23,6 @@ class LuaSurfaceTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    BindStartupClasses();
     env = std::make_unique<LuaEnv>();
   }
   void TearDown() override {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/event/event_component.h"
-#include "core/launch/startup_bindings.h"
 #include "core/pool/pool_lua_values.h"
 #include "core/pool/reference_loans.h"
 #include "core/pool/reference_pool.h"
@@ -38,7 +37,6 @@ class PoolsLuaTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ReferencePool::ClearAll();
-    BindStartupClasses();
     // Pooled classes the scripts touch are bound with their base, so an
     // object handed out as an IReference shows its own members.
     static const bool bound = [] {

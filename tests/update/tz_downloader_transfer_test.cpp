@@ -105,6 +105,25 @@ TEST_F(TzDownloaderTransferTest, AStalledTransferTripsTheWatchdogWhichRestartsIt
   downloader_->Reset();
 }
 
+TEST_F(TzDownloaderTransferTest, TheWatchdogRestartsAStalledDownloadABoundedNumberOfTimesThenFailsIt) {
+  Listen();
+  auto& faults = testing_support::FaultServer::Shared();
+  ASSERT_TRUE(faults.ok());
+  DownloaderDef::STATISTICS_DOWNLOAD_SPEED_INTERVAL = 0.1f;
+  DownloaderDef::TASK_HYSTERESIS_CHECK_INTERVAL = 0.3f;
+  DownloaderDef::MAX_RESTART_COUNT = 2;
+  const std::string url = faults.url("/stall?sent=100");
+  downloader_->AddDownload(src() + "/stalled.bin", url, "-1", false);
+  ASSERT_TRUE(TickUntil([&] {
+    downloader_->GetCurrentDownloadSpeed();
+    return !seen_.failures.empty();
+  }, 10));
+  EXPECT_EQ(seen_.starts.size(), 3u) << "the first try and two restarts";
+  EXPECT_EQ(seen_.failures, std::vector<std::string>{"Timeout: " + url + " restarted 2 times without progress"});
+  EXPECT_EQ(downloader_->GetCurrentDownloadingTaskCount() + downloader_->GetCurrentWaitingTaskCount(), 0);
+  EXPECT_FALSE(fs::exists(src() + "/stalled.bin"));
+}
+
 TEST(DownloaderDefTest, CreateFoldersMakesEveryPartTheLastOneIncluded) {
   testing_support::TempDir dir;
   const std::string path = (dir / "a/b/c.txt").string();

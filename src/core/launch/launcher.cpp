@@ -153,8 +153,6 @@ engine::lua::LuaTable Launcher::MakeEnvTable(engine::lua::LuaEnv& env) {
 void Launcher::InternalStart() {
   LuaCache::Clear();
   engine::LogViewer::set_tempDisable(false);
-  BindStartupClasses();
-  LuaEnvUtil::BindClasses();
   luaEnv_ = std::make_unique<engine::lua::LuaEnv>();
   scriptEnv_ = MakeEnvTable(*luaEnv_);
 

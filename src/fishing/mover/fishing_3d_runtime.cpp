@@ -15,9 +15,11 @@
 
 using UnusedInScript::Fishing3DDatas;
 
-NOX_COMPONENT(Fishing3DRuntime, "Fishing3DRuntime", FishMoverBase)
-    .Field("rotateSpeed", &Fishing3DRuntime::rotateSpeed)
-    .Field("patrolRange", &Fishing3DRuntime::patrolRange);
+void Fishing3DRuntime::RegisterType() {
+  NOX_COMPONENT(Fishing3DRuntime, "Fishing3DRuntime", FishMoverBase)
+      .Field("rotateSpeed", &Fishing3DRuntime::rotateSpeed)
+      .Field("patrolRange", &Fishing3DRuntime::patrolRange);
+}
 
 std::map<std::string, Fishing3DDatas> Fishing3DRuntime::DictFishing3DDatas;
 

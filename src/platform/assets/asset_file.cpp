@@ -81,7 +81,8 @@ std::shared_ptr<Asset> LoadAssetFromBytes(std::string_view path, std::span<const
       break;
     case AssetFileKind::Image: {
       auto texture = std::make_shared<Texture2D>(0, 0);
-      if (!texture->LoadImage(bytes, path)) return Fail(path, "not a PNG image");
+      std::string why;
+      if (!texture->TryLoadImage(bytes, why)) return Fail(path, "not a PNG image: " + why);
       asset = std::move(texture);
       break;
     }

@@ -64,8 +64,10 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
   for (const FieldInfo* f : type->AllFields()) {
     if (f->kind == FieldInfo::Kind::Value) {
       f->set(to, f->get(from));
-    } else {
+    } else if (f->kind == FieldInfo::Kind::Reference) {
       f->set_ref(to, f->get_ref(from));
+    } else {
+      f->set_refs(to, f->get_refs(from));
     }
   }
   return true;
@@ -75,6 +77,13 @@ void ObjectCloner::RemapReferences(Component& component, const std::unordered_ma
   const ComponentType* type = ComponentRegistry::TypeOf(component);
   if (!type) return;
   for (const FieldInfo* f : type->AllFields()) {
+    if (f->kind == FieldInfo::Kind::ReferenceList) {
+      std::vector<Object*> list = f->get_refs(component);
+      for (Object*& entry : list)
+        if (const auto it = copies.find(entry); it != copies.end()) entry = it->second;
+      f->set_refs(component, list);
+      continue;
+    }
     if (f->kind != FieldInfo::Kind::Reference) continue;
     const auto it = copies.find(f->get_ref(component));
     if (it != copies.end()) f->set_ref(component, it->second);

@@ -47,6 +47,7 @@ class HelperEvent : public engine::Multicast<engine::Object*, T*> {
 
 class DownloadAgentHelperBase : public engine::Behaviour {
  public:
+  static void RegisterType();
   static constexpr int32_t RangeNotSatisfiableErrorCode = 416;
 
   HelperEvent<DownloadAgentHelperUpdateBytesEventArgs> DownloadAgentHelperUpdateBytes;
