@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "allocation_measure.h"
+#include "core/core_registration.h"
+#include "platform/platform_registration.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_stack.h"
 #include "platform/object/scene_object.h"
 #include "ratio_reporter.h"
 #include "scripting/behaviour/lua_behaviour.h"
 #include "scripting/env/lua_env_util.h"
+#include "scripting/scripting_registration.h"
 
 namespace {
 
@@ -91,6 +94,9 @@ BENCHMARK(BM_PlainPcalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterPlatformTypes();
+  RegisterCoreTypes();
+  RegisterScriptingTypes();
   return nox_bench::RunWithRatios(argc, argv,
                                   {{"BM_LuaBehaviourFrame/100", "BM_PlainPcalls/100"},
                                    {"BM_LuaBehaviourFrame/1000", "BM_PlainPcalls/1000"},
