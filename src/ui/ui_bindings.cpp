@@ -4,11 +4,14 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroller.h"
 #include "platform/ui/text.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
 #include "ui/screen/screen_safe_area_drawer.h"
+#include "ui/scroll/cell.h"
+#include "ui/scroll/scroll_view.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/tween/one_tween_group.h"
@@ -33,6 +36,9 @@ void RegisterUiTypes() {
     Orrin::UI::SpriteAnimation::RegisterType();
     Orrin::UI::RandomDropItem::RegisterType();
     Orrin::UI::RandomDrop::RegisterType();
+    engine::Scroller::RegisterType();
+    Orrin::UI::ScrollView::RegisterType();
+    Orrin::UI::Cell::RegisterType();
     return true;
   }();
   (void)registered;
@@ -46,6 +52,7 @@ void BindUiClasses() {
     BindLocalizeClasses();
     BindRewardClasses();
     BindTweenHelperClasses();
+    BindScrollClasses();
     return true;
   }();
   (void)bound;

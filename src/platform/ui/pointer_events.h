@@ -2,12 +2,17 @@
 // PointerClickHandler; an event is sent to the handlers on one object.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 class SceneObject;
 
 struct PointerEventData {
   int clickCount = 1;
+  // Screen pixels: where the pointer is and how far it moved since the last event.
+  glm::vec2 position{0.0f};
+  glm::vec2 delta{0.0f};
 };
 
 class PointerClickHandler {

@@ -16,6 +16,7 @@
 #include "ui/facade/anchor_type.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/helper/ui_helper.h"
+#include "ui/scroll/scroll_view.h"
 #include "ui/ui_bindings.h"
 
 namespace {
@@ -139,5 +140,21 @@ void BindUiHelperClasses() {
                 const glm::vec3 p = UIHelper::WorldToScreenPoint(camera, target);
                 x = p.x, y = p.y, z = p.z;
               })
-      .Static("IsInCameraScreen", &UIHelper::IsInCameraScreen);
+      .Static("IsInCameraScreen", &UIHelper::IsInCameraScreen)
+      .Static("TryGetScrollView", &UIHelper::TryGetScrollView)
+      .Static("AddCellLoad",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddCellLoad(target, ScriptCellLoad(std::move(fn)));
+              })
+      .Static("AddCellPosition",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddCellPosition(target, ScriptCellPosition(std::move(fn)));
+              })
+      .Static("AddSelectionChanged",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddSelectionChanged(target, ScriptIndexCallback(std::move(fn)));
+              })
+      .Static("SetCellTotalCount", &UIHelper::SetCellTotalCount)
+      .Static("SelectCell", &UIHelper::SelectCell)
+      .Static("ScrollTo", &UIHelper::ScrollTo);
 }
