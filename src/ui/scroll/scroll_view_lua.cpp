@@ -63,7 +63,10 @@ void BindScrollClasses() {
       .Property("ItemsSourceCount", [](ScrollView& v) { return v.ItemsSourceCount; })
       .Property("cellInterval", &ScrollView::cellInterval)
       .Property("scrollOffset", &ScrollView::scrollOffset)
-      .Property("scroller", &ScrollView::scroller);
+      .Property("scroller", &ScrollView::scroller)
+      .Property("cellPrefab", &ScrollView::cellPrefab)
+      .Property("cellContainer", [](ScrollView& v) { return v.cellContainer.Get(); },
+                [](ScrollView& v, engine::Transform* t) { v.cellContainer = t; });
   Bind<Cell>("Orrin.UI.Cell")
       .Base<engine::Behaviour>()
       .Method("Initialize", [](Cell& c) { c.Initialize(); })
@@ -71,6 +74,7 @@ void BindScrollClasses() {
       .Method("UpdatePosition", [](Cell& c, float position) { c.UpdatePosition(position); })
       .Method("SetContext", [](Cell& c, Context* context) { c.SetContext(context); })
       .Property("Index", &Cell::Index)
+      .Property("button", &Cell::button)
       .Property("currentPosition", &Cell::currentPosition);
   Bind<engine::Scroller>("engine.Scroller")
       .Base<engine::Behaviour>()

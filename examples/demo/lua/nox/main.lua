@@ -6,6 +6,7 @@ local json = require("rapidjson")
 local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
+local ScrollList = require("nox.demo.scroll_list")
 
 local TREASURE = "demo/items/treasure.json"
 
@@ -38,6 +39,7 @@ function main()
     Log("timer fired at frame %d", frame)
   end)
   LoadTreasure()
+  if options.scrollList then ScrollList.Start(options.scrollList) end
 end
 
 local function Leave(what)
@@ -84,5 +86,6 @@ function OnLuaUpdate(dt)
     Log("OnLuaUpdate frame %d engine frame %d dt %.6f", frame, engine.Time.frameCount, dt)
   end
   Measure()
+  ScrollList.Update(frame)
   Requests()
 end
