@@ -4,9 +4,11 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/scroller.h"
 #include "platform/ui/text.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/circular/flip_page_circular_scroll_view.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
 #include "ui/screen/screen_safe_area_drawer.h"
@@ -39,6 +41,9 @@ void RegisterUiTypes() {
     engine::Scroller::RegisterType();
     Orrin::UI::ScrollView::RegisterType();
     Orrin::UI::Cell::RegisterType();
+    engine::ScrollRect::RegisterType();
+    CircularScrollView::UICircularScrollView::RegisterType();
+    CircularScrollView::FlipPageCircularScrollView::RegisterType();
     return true;
   }();
   (void)registered;
@@ -53,6 +58,7 @@ void BindUiClasses() {
     BindRewardClasses();
     BindTweenHelperClasses();
     BindScrollClasses();
+    BindCircularClasses();
     return true;
   }();
   (void)bound;

@@ -13,6 +13,7 @@ void BindLocalizeClasses();
 void BindRewardClasses();
 void BindTweenHelperClasses();
 void BindScrollClasses();
+void BindCircularClasses();
 
 // Script callbacks of the scroll views (nil gives none).
 #include <functional>
