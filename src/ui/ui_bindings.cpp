@@ -5,6 +5,8 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/skeleton_graphic.h"
+#include "platform/ui/ui_particle.h"
 #include "platform/ui/scroller.h"
 #include "platform/ui/text.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
@@ -42,6 +44,8 @@ void RegisterUiTypes() {
     Orrin::UI::ScrollView::RegisterType();
     Orrin::UI::Cell::RegisterType();
     engine::ScrollRect::RegisterType();
+    engine::SkeletonGraphic::RegisterType();
+    engine::UIParticle::RegisterType();
     CircularScrollView::UICircularScrollView::RegisterType();
     CircularScrollView::FlipPageCircularScrollView::RegisterType();
     return true;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/lua/engine_bindings.h"
+#include "platform/lua/lua_env.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroller.h"
@@ -256,6 +258,38 @@ TEST_F(ScrollViewTest, ADraggedListSnapsToTheNearestItemAndSelectsIt) {
   event.delta = {0, 500};
   scroller_->OnDrag(event);
   EXPECT_NEAR(scroller_->position(), 0.0f, 1e-3f) << "a list that is not draggable does not move";
+}
+
+TEST_F(ScrollViewTest, TheFacadeReachesTheViewAndAnswersNeutrallyWithoutOne) {
+  engine::lua::BindEngineClasses();
+  BindUiClasses();
+  engine::lua::LuaEnv env;
+  env.SetGlobal("list", view_->sceneObject());
+  env.SetGlobal("plain", Make("Plain"));
+  const auto result = env.DoString(R"(
+    local H = Orrin.UI.UIHelper
+    local ok, view = H.TryGetScrollView(list)
+    local none, missing = H.TryGetScrollView(plain)
+    H.SetCellTotalCount(plain, 3)
+    H.SelectCell(nil, 1)
+    selected = {}
+    H.AddSelectionChanged(list, function(i) selected[#selected + 1] = i end)
+    H.SetCellTotalCount(list, 20)
+    H.SelectCell(list, 3)
+    H.ScrollTo(list, 6, 0, 0)
+    view.Context.SelectedIndex = 6
+    return ok, view == list:GetComponent("Orrin.UI.ScrollView"), none, missing == nil, #selected, selected[2],
+           view.ItemsSourceCount
+  )");
+  ASSERT_TRUE(result);
+  EXPECT_TRUE((*result)[0].AsBool());
+  EXPECT_TRUE((*result)[1].AsBool());
+  EXPECT_FALSE((*result)[2].AsBool());
+  EXPECT_TRUE((*result)[3].AsBool());
+  EXPECT_EQ((*result)[4].AsInteger(), 2);
+  EXPECT_EQ((*result)[5].AsInteger(), 6);
+  EXPECT_EQ((*result)[6].AsInteger(), 20);
+  EXPECT_EQ(scroller_->position(), 6.0f) << "a scroll of no duration jumps";
 }
 
 }  // namespace

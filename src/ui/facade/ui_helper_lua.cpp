@@ -12,6 +12,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/skeleton_graphic.h"
+#include "platform/ui/ui_particle.h"
 #include "platform/ui/text.h"
 #include "ui/facade/anchor_type.h"
 #include "ui/facade/ui_editor.h"
@@ -87,6 +89,15 @@ void BindUiEngineClasses() {
       .Base<engine::Behaviour>()
       .Property("matchWidthOrHeight", &engine::CanvasScaler::matchWidthOrHeight);
   Bind<UIEditor>("UIEditor").Base<engine::Behaviour>();
+  Bind<engine::SkeletonGraphic>("engine.SkeletonGraphic")
+      .Base<engine::Graphic>()
+      .Property("IsInBlackList", &engine::SkeletonGraphic::IsInBlackList)
+      .Method("Update", [](engine::SkeletonGraphic& g, float dt) { g.Update(dt); });
+  Bind<engine::UIParticle>("engine.UIParticle")
+      .Base<engine::Behaviour>()
+      .Property("IsInBlackList", &engine::UIParticle::IsInBlackList)
+      .StaticField("IsAllEnabled", &engine::UIParticle::IsAllEnabled)
+      .Static("SetEnable", &engine::UIParticle::SetEnable);
 }
 
 void BindUiHelperClasses() {
@@ -156,5 +167,12 @@ void BindUiHelperClasses() {
               })
       .Static("SetCellTotalCount", &UIHelper::SetCellTotalCount)
       .Static("SelectCell", &UIHelper::SelectCell)
-      .Static("ScrollTo", &UIHelper::ScrollTo);
+      .Static("ScrollTo", &UIHelper::ScrollTo)
+      .Static("AddToBlackSkeleton", &UIHelper::AddToBlackSkeleton)
+      .Static("RemoveFromBlackSkeleton", &UIHelper::RemoveFromBlackSkeleton)
+      .Static("ClearBlackSkeleton", &UIHelper::ClearBlackSkeleton)
+      .Static("AddToBlackParticle", &UIHelper::AddToBlackParticle)
+      .Static("RemoveFromBlackParticle", &UIHelper::RemoveFromBlackParticle)
+      .Static("ClearBlackParticles", &UIHelper::ClearBlackParticles)
+      .Static("SetUIParticleEnable", &UIHelper::SetUIParticleEnable);
 }

@@ -119,6 +119,15 @@ class UIHelper {
   static void SetCellTotalCount(engine::Object* target, int count);
   static void SelectCell(engine::Object* target, int index);
   static void ScrollTo(engine::Object* target, int index, float duration, int ease);
+
+  // The black lists of skeleton graphics and UI particles, and the UI particles' switch.
+  static void AddToBlackSkeleton(const std::string& name);
+  static void RemoveFromBlackSkeleton(const std::string& name);
+  static void ClearBlackSkeleton();
+  static void AddToBlackParticle(const std::string& name);
+  static void RemoveFromBlackParticle(const std::string& name);
+  static void ClearBlackParticles();
+  static void SetUIParticleEnable(bool flag);
 };
 
 }  // namespace Orrin::UI

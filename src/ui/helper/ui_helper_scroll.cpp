@@ -1,4 +1,7 @@
-// The facade's shortcuts to a scroll view on the target's object.
+// The facade's shortcuts to a scroll view on the target's object, and to
+// the black lists of the skeleton graphics and UI particles.
+#include "platform/ui/skeleton_graphic.h"
+#include "platform/ui/ui_particle.h"
 #include "ui/helper/ui_helper.h"
 #include "ui/scroll/scroll_view.h"
 
@@ -37,5 +40,13 @@ void UIHelper::SelectCell(engine::Object* target, int index) {
 void UIHelper::ScrollTo(engine::Object* target, int index, float duration, int ease) {
   if (ScrollView* view = ViewOf(target)) view->ScrollTo(index, duration, ease);
 }
+
+void UIHelper::AddToBlackSkeleton(const std::string& name) { engine::SkeletonGraphic::AddToBlackSkeleton(name); }
+void UIHelper::RemoveFromBlackSkeleton(const std::string& name) { engine::SkeletonGraphic::RemoveFromBlackSkeleton(name); }
+void UIHelper::ClearBlackSkeleton() { engine::SkeletonGraphic::ClearBlackSkeleton(); }
+void UIHelper::AddToBlackParticle(const std::string& name) { engine::UIParticle::AddToBlackParticle(name); }
+void UIHelper::RemoveFromBlackParticle(const std::string& name) { engine::UIParticle::RemoveFromBlackParticle(name); }
+void UIHelper::ClearBlackParticles() { engine::UIParticle::ClearBlackParticles(); }
+void UIHelper::SetUIParticleEnable(bool flag) { engine::UIParticle::SetEnable(flag); }
 
 }  // namespace Orrin::UI
