@@ -1,14 +1,7 @@
 #include "ui/ui_bindings.h"
 
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/canvas_scaler.h"
-#include "platform/ui/image.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/skeleton_graphic.h"
-#include "platform/ui/ui_particle.h"
-#include "platform/ui/scroller.h"
-#include "platform/ui/text.h"
+#include "ui/audio/audio_controller.h"
+#include "ui/audio/shared_audio_pool.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
 #include "ui/facade/ui_editor.h"
@@ -17,16 +10,15 @@
 #include "ui/scroll/cell.h"
 #include "ui/scroll/scroll_view.h"
 #include "ui/screen/ui_adapter.h"
+#include "ui/timeline/timeline_bindings.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/tween/one_tween_group.h"
 #include "ui/tween/one_tween_transform.h"
 
 void RegisterUiTypes() {
   static const bool registered = [] {
-    engine::Image::RegisterType();
-    engine::Button::RegisterType();
-    engine::CanvasGroup::RegisterType();
-    engine::CanvasScaler::RegisterType();
+    AudioController::RegisterType();
+    SharedAudioPool::RegisterType();
     Foundation::UI::UICoordinateConvertor::RegisterType();
     UIAdapter::RegisterType();
     ScreenSafeAreaDrawer::RegisterType();
@@ -40,14 +32,12 @@ void RegisterUiTypes() {
     Orrin::UI::SpriteAnimation::RegisterType();
     Orrin::UI::RandomDropItem::RegisterType();
     Orrin::UI::RandomDrop::RegisterType();
-    engine::Scroller::RegisterType();
     Orrin::UI::ScrollView::RegisterType();
     Orrin::UI::Cell::RegisterType();
-    engine::ScrollRect::RegisterType();
-    engine::SkeletonGraphic::RegisterType();
-    engine::UIParticle::RegisterType();
     CircularScrollView::UICircularScrollView::RegisterType();
     CircularScrollView::FlipPageCircularScrollView::RegisterType();
+    BindUiClasses();
+    BindTimelineClasses();
     return true;
   }();
   (void)registered;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,6 +52,8 @@ class AssetTypes {
   template <class T>
   static void Register() { Register(T::StaticType()); }
   static const AssetType* Find(std::string_view name);
+  // Every registered type's name, in order.
+  static std::vector<std::string> Names();
 };
 
 template <class T>

@@ -241,7 +241,9 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
   // Fields are set once every object exists, so references may point anywhere in the tree.
   for (const PendingComponent& p : builder.pending) {
     const std::string owner = p.component->sceneObject()->name();
-    for (const auto& [name, value] : p.fields->items()) {
+    for (const auto& item : p.fields->items()) {
+      const std::string& name = item.key();
+      const json& value = item.value();
       auto skip = [&](const std::string& why) {
         Console::Warning("'" + source_ + "': field '" + name + "' of " + p.type->name() + " on '" + owner + "' " +
                          why + "; it keeps its default");

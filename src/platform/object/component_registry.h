@@ -3,14 +3,18 @@
 // tested for "is this type or derived from it", and described by their
 // serialized fields so templates and Instantiate copy them the same way.
 //
-//   NOX_COMPONENT(Mover, "Game.Mover", engine::Behaviour)
-//       .Field("speed", &Mover::speed)
-//       .Ref("target", &Mover::target);
+//   void Mover::RegisterType() {
+//     NOX_COMPONENT(Mover, "Game.Mover", engine::Behaviour)
+//         .Field("speed", &Mover::speed)
+//         .Ref("target", &Mover::target);
+//   }
 //
-// The statement belongs in the type's own .cpp. A static library only links
-// object files something refers to, so a type that is only ever made by name
-// must live in a file whose other symbols are used (or be registered from a
-// function that start-up calls).
+// The statement belongs in a function: the type's `static void RegisterType()`,
+// called from its library's registration function (RegisterCoreTypes() and
+// the like), which start-up calls once. A static object at namespace scope
+// would be dropped by the static-library link wherever nothing else in its
+// file is used, so the macro does not compile there. Registering the same
+// type again under its name does nothing, so a type may register its bases.
 #pragma once
 
 #include <functional>
@@ -307,9 +311,7 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-#define NOX_COMPONENT_CONCAT2(a, b) a##b
-#define NOX_COMPONENT_CONCAT(a, b) NOX_COMPONENT_CONCAT2(a, b)
-// Registers TYPE under FULL_NAME with its base; chain .Field/.Property/.Ref after it.
-#define NOX_COMPONENT(TYPE, FULL_NAME, BASE)                                                      \
-  [[maybe_unused]] static const auto NOX_COMPONENT_CONCAT(nox_component_registration_, __LINE__) = \
-      ::engine::ComponentRegistry::Register<TYPE, BASE>(FULL_NAME)
+// Registers TYPE under FULL_NAME with its base; chain .Field/.Property/.Ref after
+// it. An expression statement, so it only compiles inside a function body.
+#define NOX_COMPONENT(TYPE, FULL_NAME, BASE) \
+  static_cast<void>(0), ::engine::ComponentRegistry::Register<TYPE, BASE>(FULL_NAME)

@@ -17,6 +17,7 @@ namespace engine {
 
 class Camera : public Behaviour {
  public:
+  static void RegisterType();
   static constexpr const char* kMainCameraTag = "MainCamera";
 
   // The first enabled camera on an active object tagged "MainCamera", in

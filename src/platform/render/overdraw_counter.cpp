@@ -2,7 +2,9 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(engine::OverdrawCounter, "OverdrawCounter", engine::Behaviour);
+void engine::OverdrawCounter::RegisterType() {
+  NOX_COMPONENT(engine::OverdrawCounter, "OverdrawCounter", engine::Behaviour);
+}
 
 namespace engine {
 

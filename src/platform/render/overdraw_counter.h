@@ -13,6 +13,7 @@ namespace engine {
 
 class OverdrawCounter : public Behaviour {
  public:
+  static void RegisterType();
   using UpdateListener = std::function<void(float overdraw)>;
 
   float currentOverdraw() const { return current_; }

@@ -174,6 +174,6 @@ void TweenEngine::Update(float dt) {
   std::erase_if(sequences, [](const std::shared_ptr<Sequence>& q) { return !q->IsActive(); });
 }
 
-}  // namespace engine
+void TweenEngine::RegisterType() { NOX_COMPONENT(TweenRunner, "Tween.TweenRunner", Behaviour); }
 
-NOX_COMPONENT(engine::TweenRunner, "Tween.TweenRunner", engine::Behaviour);
+}  // namespace engine

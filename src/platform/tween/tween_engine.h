@@ -26,6 +26,8 @@ enum class TweenLogLevel { Verbose, Default, ErrorsOnly };
 
 class TweenEngine {
  public:
+  // Names the engine's hidden frame-loop runner among the component types.
+  static void RegisterType();
   static void Init(TweenLogLevel level);
   // Room for this many tweens and sequences before the engine has to grow.
   static void SetTweensCapacity(int tweens, int sequences);

@@ -9,11 +9,13 @@
 #include "platform/render/render_feature.h"
 #include "platform/ui/screen.h"
 
-NOX_COMPONENT(PipelineCameraControl, "PipelineCameraControl", engine::Behaviour)
-    .Field("x", &PipelineCameraControl::x)
-    .Field("y", &PipelineCameraControl::y)
-    .Field("z", &PipelineCameraControl::z)
-    .Field("fov", &PipelineCameraControl::fov);
+void PipelineCameraControl::RegisterType() {
+  NOX_COMPONENT(PipelineCameraControl, "PipelineCameraControl", engine::Behaviour)
+      .Field("x", &PipelineCameraControl::x)
+      .Field("y", &PipelineCameraControl::y)
+      .Field("z", &PipelineCameraControl::z)
+      .Field("fov", &PipelineCameraControl::fov);
+}
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "platform/render/object_renderer.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(Tools::SceneEditor::BakeData, "Tools.SceneEditor.BakeData", engine::Behaviour)
-    .Field("lightmapIndex", &Tools::SceneEditor::BakeData::lightmapIndex)
-    .Field("lightmapScaleOffset", &Tools::SceneEditor::BakeData::lightmapScaleOffset);
+void Tools::SceneEditor::BakeData::RegisterType() {
+  NOX_COMPONENT(Tools::SceneEditor::BakeData, "Tools.SceneEditor.BakeData", engine::Behaviour)
+      .Field("lightmapIndex", &Tools::SceneEditor::BakeData::lightmapIndex)
+      .Field("lightmapScaleOffset", &Tools::SceneEditor::BakeData::lightmapScaleOffset);
+}
 
 namespace Tools::SceneEditor {
 namespace {

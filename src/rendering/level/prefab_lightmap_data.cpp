@@ -5,7 +5,9 @@
 #include "platform/render/scene_lightmaps.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(PrefabLightmapData, "PrefabLightmapData", engine::Behaviour);
+void PrefabLightmapData::RegisterType() {
+  NOX_COMPONENT(PrefabLightmapData, "PrefabLightmapData", engine::Behaviour);
+}
 
 void PrefabLightmapData::ApplyRendererInfo(const std::vector<RendererInfo>& infos, int32_t offset) {
   for (const RendererInfo& info : infos) {

@@ -16,6 +16,7 @@
 
 class PrefabLightmapData : public engine::Behaviour {
  public:
+  static void RegisterType();
   struct RendererInfo {
     engine::Handle<engine::ObjectRenderer> renderer;
     // Into the template's own arrays below.
