@@ -3,6 +3,8 @@
 #include "ui/audio/audio_controller.h"
 #include "ui/audio/shared_audio_pool.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
+#include "ui/circular/expand_circular_scroll_view.h"
+#include "ui/circular/expand_tips_circular_scroll_view.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
@@ -36,6 +38,8 @@ void RegisterUiTypes() {
     Orrin::UI::Cell::RegisterType();
     CircularScrollView::UICircularScrollView::RegisterType();
     CircularScrollView::FlipPageCircularScrollView::RegisterType();
+    CircularScrollView::ExpandCircularScrollView::RegisterType();
+    CircularScrollView::ExpandTipsCircularScrollView::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;

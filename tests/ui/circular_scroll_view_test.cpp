@@ -8,7 +8,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "support/engine_fixture.h"
+#include "ui/circular/expand_circular_scroll_view.h"
+#include "ui/circular/expand_tips_circular_scroll_view.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
+#include "platform/ui/button.h"
 #include "ui/ui_bindings.h"
 
 namespace {
@@ -65,6 +68,8 @@ class CircularFixture : public testing_support::EngineTest {
 
 using CircularList = CircularFixture<UICircularScrollView>;
 using PageList = CircularFixture<FlipPageCircularScrollView>;
+using ExpandList = CircularFixture<CircularScrollView::ExpandCircularScrollView>;
+using TipsList = CircularFixture<CircularScrollView::ExpandTipsCircularScrollView>;
 
 TEST_F(CircularList, AGridOfTwoPerLineSizesItsContentAndPlacesItsCells) {
   view_->m_Row = 2;
@@ -186,6 +191,67 @@ TEST_F(PageList, SetToPageIndexMarksOnlyItsIcon) {
   view_->SetToPageIndex(4);
   for (size_t k = 0; k < view_->m_NavigationList.size(); ++k)
     EXPECT_EQ(view_->m_NavigationList[k]->sprite, k == 3 ? select : normal) << k;
+}
+
+TEST_F(ExpandList, ClosedGroupsStackTheirHeadersAndOpeningOneFillsItsCellsThenItsHeader) {
+  engine::SceneObject* header = Make("Button", content_->sceneObject());
+  auto* header_rect = header->AddComponent<engine::RectTransform>();
+  header_rect->anchorMin = header_rect->anchorMax = {0, 1};
+  header_rect->sizeDelta = {200, 40};
+  Make("background", header)->AddComponent<engine::RectTransform>()->sizeDelta = {200, 40};
+  view_->m_Spacing = 10;
+  std::vector<std::pair<int, int>> fills;
+  std::vector<std::pair<int, bool>> header_clicks;
+  view_->Init(
+      [&](engine::SceneObject*, engine::SceneObject*, int group, int cell) { fills.emplace_back(group, cell); },
+      [](engine::SceneObject*, engine::SceneObject*, int, int) {},
+      [&](int group, bool open, engine::SceneObject*) { header_clicks.emplace_back(group, open); });
+  view_->ShowList(std::string("2|3"));
+  ASSERT_EQ(view_->m_ExpandInfos.size(), 2u);
+  EXPECT_EQ(view_->m_ExpandInfos[0].button->transform()->localPosition().y, -10);
+  EXPECT_EQ(view_->m_ExpandInfos[1].button->transform()->localPosition().y, -(40 + 2 * 10));
+  EXPECT_EQ(fills, (std::vector<std::pair<int, int>>{{1, -1}, {2, -1}}));
+  EXPECT_EQ(content_->sizeDelta.y, 2 * (10 + 40));
+  fills.clear();
+  view_->m_ExpandInfos[0].button->GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(fills, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, -1}}));
+  EXPECT_EQ(header_clicks, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_EQ(view_->m_ExpandInfos[0].cellInfos[1].obj->name(), "0-1");
+  EXPECT_EQ(view_->m_ExpandInfos[1].button->transform()->localPosition().y, -(40 + 2 * 10 + 2 * 110))
+      << "the next header moves down by the open group's cells";
+  EXPECT_EQ(content_->sizeDelta.y, 2 * (10 + 40) + 2 * 110);
+  EXPECT_EQ(view_->m_ExpandInfos[0].button->transform()->Find("background")->sceneObject()->GetComponent<engine::RectTransform>()->sizeDelta,
+            glm::vec2(200, 40 + 2 * 110));
+  view_->OnClickExpand(1);
+  EXPECT_FALSE(view_->m_ExpandInfos[0].cellInfos[0].obj) << "a closed group's cells go back to the pool";
+  view_->ShowList(std::string("2|3"));
+  EXPECT_FALSE(view_->m_ExpandInfos[0].isExpand) << "the same groups keep their state";
+}
+
+TEST_F(TipsList, TheSameCellOpensAndClosesTheTipsAndAnotherMovesThem) {
+  engine::SceneObject* tips = Make("Tips", content_->sceneObject());
+  view_->m_ExpandTips = tips;
+  view_->m_ExpandTipsHeight = 50;
+  view_->m_TipsSpacing = 5;
+  view_->m_Row = 2;
+  std::vector<int> clicks;
+  view_->Init([](engine::SceneObject*, int) {}, [&](engine::SceneObject*, int index) { clicks.push_back(index); });
+  EXPECT_FALSE(tips->activeSelf());
+  view_->ShowList(6);
+  engine::SceneObject* first = view_->m_CellInfos[0].obj.Get();
+  ASSERT_TRUE(first);
+  first->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(tips->activeSelf());
+  EXPECT_EQ(tips->transform()->localPosition().y, -(5 + 100));
+  EXPECT_EQ(view_->m_CellInfos[2].pos.y, -(100 + 50 + 2 * 5)) << "the next row makes room";
+  first->GetComponent<engine::Button>()->Press();
+  EXPECT_FALSE(tips->activeSelf());
+  EXPECT_EQ(view_->m_CellInfos[2].pos.y, -100);
+  first->GetComponent<engine::Button>()->Press();
+  view_->m_CellInfos[2].obj->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(tips->activeSelf()) << "another cell keeps the tips open";
+  EXPECT_EQ(tips->transform()->localPosition().y, -(5 + 200));
+  EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 3}));
 }
 
 }  // namespace

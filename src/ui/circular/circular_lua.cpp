@@ -8,6 +8,8 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_ref.h"
 #include "platform/object/component_registry.h"
+#include "ui/circular/expand_circular_scroll_view.h"
+#include "ui/circular/expand_tips_circular_scroll_view.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
 #include "ui/ui_bindings.h"
 
@@ -107,5 +109,36 @@ void BindCircularClasses() {
                 [](FlipPageCircularScrollView& v, std::optional<LuaFunction> fn) {
                   v.m_FuncOnClickCallBack = ScriptIndexCallback(std::move(fn));
                 });
+  using CircularScrollView::ExpandCircularScrollView;
+  auto expand_fn = [](std::optional<LuaFunction> fn) -> ExpandCircularScrollView::ExpandFunc {
+    if (!fn) return nullptr;
+    return [fn = std::move(*fn)](SceneObject* header, SceneObject* cell, int group, int index) {
+      fn.Call(header, cell, group, index);
+    };
+  };
+  Bind<ExpandCircularScrollView>("CircularScrollView.ExpandCircularScrollView")
+      .Base<UICircularScrollView>()
+      .Property("m_BackgroundMargin", &ExpandCircularScrollView::m_BackgroundMargin)
+      .Property("m_ExpandButton", &ExpandCircularScrollView::m_ExpandButton)
+      .Property("m_IsExpand", &ExpandCircularScrollView::m_IsExpand)
+      .Method("Init",
+              [expand_fn](ExpandCircularScrollView& v, std::optional<LuaFunction> fill, std::optional<LuaFunction> click) {
+                v.Init(expand_fn(std::move(fill)), expand_fn(std::move(click)));
+              })
+      .Method("Init",
+              [expand_fn](ExpandCircularScrollView& v, std::optional<LuaFunction> fill, std::optional<LuaFunction> click,
+                          std::optional<LuaFunction> header) {
+                v.Init(expand_fn(std::move(fill)), expand_fn(std::move(click)), HeaderClick(std::move(header)));
+              })
+      .Method("ShowList", [](ExpandCircularScrollView& v, std::string counts) { v.ShowList(counts); })
+      .Method("OnClickExpand", [](ExpandCircularScrollView& v, int index) { v.OnClickExpand(index); })
+      .Method("OnClickExpand", [](ExpandCircularScrollView& v, SceneObject* header) { v.OnClickExpand(header); });
+  using CircularScrollView::ExpandTipsCircularScrollView;
+  Bind<ExpandTipsCircularScrollView>("CircularScrollView.ExpandTipsCircularScrollView")
+      .Base<UICircularScrollView>()
+      .Property("m_Arrow", &ExpandTipsCircularScrollView::m_Arrow)
+      .Property("m_ExpandTips", &ExpandTipsCircularScrollView::m_ExpandTips)
+      .Property("m_TipsSpacing", &ExpandTipsCircularScrollView::m_TipsSpacing)
+      .Property("m_ExpandTipsHeight", &ExpandTipsCircularScrollView::m_ExpandTipsHeight);
   Bind<CircularScrollView::UIUtils>("CircularScrollView.UIUtils").Static("SetActive", &CircularScrollView::UIUtils::SetActive);
 }
