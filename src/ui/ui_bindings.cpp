@@ -6,6 +6,8 @@
 #include "ui/circular/expand_circular_scroll_view.h"
 #include "ui/circular/expand_tips_circular_scroll_view.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
+#include "ui/effects/text_auto_scale.h"
+#include "ui/effects/text_gradient.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
 #include "ui/screen/screen_safe_area_drawer.h"
@@ -40,6 +42,8 @@ void RegisterUiTypes() {
     CircularScrollView::FlipPageCircularScrollView::RegisterType();
     CircularScrollView::ExpandCircularScrollView::RegisterType();
     CircularScrollView::ExpandTipsCircularScrollView::RegisterType();
+    TextGradient::RegisterType();
+    TextAutoScale::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;
@@ -57,6 +61,7 @@ void BindUiClasses() {
     BindTweenHelperClasses();
     BindScrollClasses();
     BindCircularClasses();
+    BindEffectClasses();
     return true;
   }();
   (void)bound;

@@ -14,6 +14,7 @@ void BindRewardClasses();
 void BindTweenHelperClasses();
 void BindScrollClasses();
 void BindCircularClasses();
+void BindEffectClasses();
 
 // Script callbacks of the scroll views (nil gives none).
 #include <functional>
