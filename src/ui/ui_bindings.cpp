@@ -16,6 +16,8 @@
 #include "ui/screen/ui_adapter.h"
 #include "ui/timeline/timeline_bindings.h"
 #include "ui/tween/one_tween_alpha.h"
+#include "ui/widgets/click_widgets.h"
+#include "ui/widgets/eraser.h"
 #include "ui/tween/one_tween_group.h"
 #include "ui/tween/one_tween_transform.h"
 
@@ -44,6 +46,10 @@ void RegisterUiTypes() {
     CircularScrollView::ExpandTipsCircularScrollView::RegisterType();
     TextGradient::RegisterType();
     TextAutoScale::RegisterType();
+    ClickEventPenetration::RegisterType();
+    TransmissionClick::RegisterType();
+    engine::EmptyRayCast::RegisterType();
+    Eraser::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;
@@ -62,6 +68,7 @@ void BindUiClasses() {
     BindScrollClasses();
     BindCircularClasses();
     BindEffectClasses();
+    BindWidgetClasses();
     return true;
   }();
   (void)bound;

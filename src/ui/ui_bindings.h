@@ -15,6 +15,7 @@ void BindTweenHelperClasses();
 void BindScrollClasses();
 void BindCircularClasses();
 void BindEffectClasses();
+void BindWidgetClasses();
 
 // Script callbacks of the scroll views (nil gives none).
 #include <functional>
