@@ -25,6 +25,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/maskable_graphic.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -58,6 +59,8 @@ void RegisterPlatformTypes() {
     engine::CanvasGroup::RegisterType();
     engine::CanvasScaler::RegisterType();
     engine::Graphic::RegisterType();
+    engine::MaskableGraphic::RegisterType();
+    engine::RectMask2D::RegisterType();
     engine::Image::RegisterType();
     engine::RawImage::RegisterType();
     engine::Text::RegisterType();

@@ -5,6 +5,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/image.h"
+#include "ui/effects/clip_proxy.h"
 #include "ui/effects/text_auto_scale.h"
 #include "ui/effects/text_gradient.h"
 #include "ui/ui_bindings.h"
@@ -86,6 +89,49 @@ TEST_F(TextEffects, ALongTextShrinksToTheWidthItWokeWith) {
   EXPECT_EQ(object_->transform()->localScale(), glm::vec3(1, 1, 1));
   text_->set_text("short");
   EXPECT_EQ(object_->transform()->localScale(), glm::vec3(2, 2, 2));
+}
+
+TEST_F(TextEffects, AClipProxyPassesItsClipsToGraphicsElsewhere) {
+  auto graphic = [&](const std::string& name, glm::vec3 at) {
+    engine::SceneObject* o = Make(name);
+    o->transform()->set_position(at);
+    o->AddComponent<engine::RectTransform>()->sizeDelta = {20, 20};
+    return o->AddComponent<engine::Image>();
+  };
+  engine::SceneObject* clipper = Make("Clipper");
+  clipper->transform()->set_position({50, 50, 0});
+  clipper->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+  clipper->AddComponent<engine::RectMask2D>();
+  engine::SceneObject* proxy_object = Make("Proxy", clipper);
+  proxy_object->AddComponent<engine::RectTransform>()->sizeDelta = {10, 10};
+  auto* proxy = proxy_object->AddComponent<ClipProxy>();
+  engine::Image* inside = graphic("Inside", {60, 60, 0});
+  engine::Image* outside = graphic("Outside", {500, 500, 0});
+  int raised = 0;
+  engine::Rect last;
+  bool last_valid = false;
+  proxy->onSetClipRect.Add([&](float x, float y, float w, float h, bool valid) {
+    ++raised;
+    last = {x, y, w, h};
+    last_valid = valid;
+  });
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(last, (engine::Rect{0, 0, 100, 100}));
+  EXPECT_TRUE(last_valid);
+  EXPECT_TRUE(proxy->clipped());
+  EXPECT_FALSE(inside->clipped()) << "before Init the proxy clips only itself";
+  proxy->_manualMaskables = {inside, outside};
+  proxy->Init();
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(raised, 2) << "once per call";
+  EXPECT_TRUE(inside->clipped());
+  EXPECT_EQ(inside->clipRect(), (engine::Rect{0, 0, 100, 100}));
+  EXPECT_FALSE(inside->culled());
+  EXPECT_TRUE(outside->culled()) << "outside the clip rectangle";
+  proxy->SetClipRect({}, false);
+  EXPECT_FALSE(outside->clipped());
+  EXPECT_FALSE(last_valid);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ int Characters(const std::string& text) {
 }  // namespace
 
 void Text::RegisterType() {
-  NOX_COMPONENT(Text, "UI.Text", Graphic).Property("text", &Text::text, &Text::set_text);
+  MaskableGraphic::RegisterType();
+  NOX_COMPONENT(Text, "UI.Text", MaskableGraphic).Property("text", &Text::text, &Text::set_text);
 }
 
 void Text::set_text(const std::string& text) {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/graphic.h"
+#include "platform/ui/maskable_graphic.h"
 #include "platform/ui/vertex_helper.h"
 
 namespace engine {
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
-class Text : public Graphic {
+class Text : public MaskableGraphic {
  public:
   static void RegisterType();
   const std::string& text() const { return text_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/lua/lua_bind.h"
+#include "ui/effects/clip_proxy.h"
 #include "ui/effects/text_auto_scale.h"
 #include "ui/effects/text_gradient.h"
 #include "ui/ui_bindings.h"
@@ -39,6 +40,15 @@ void BindEffectClasses() {
               [](TextGradient& t, float r, float g, float b, float a) { t.effectColor = {r, g, b, a}; })
       .Method("SetEffectDistanceXY", [](TextGradient& t, float x, float y) { t.effectDistance = {x, y}; });
   Bind<TextAutoScale>("TextAutoScale").Base<engine::Behaviour>();
+  Bind<engine::MaskableGraphic>("engine.MaskableGraphic").Base<engine::Graphic>();
+  Bind<ClipProxy>("ClipProxy")
+      .Base<engine::MaskableGraphic>()
+      .Method("Init", &ClipProxy::Init)
+      .Method("Cull", [](ClipProxy& c, float x, float y, float w, float h, bool valid) { c.Cull({x, y, w, h}, valid); })
+      .Method("SetClipRect",
+              [](ClipProxy& c, float x, float y, float w, float h, bool valid) { c.SetClipRect({x, y, w, h}, valid); })
+      .Event("onCull", &ClipProxy::onCull)
+      .Event("onSetClipRect", &ClipProxy::onSetClipRect);
   Bind<engine::Text>("engine.Text")
       .Property("fontSize", &engine::Text::fontSize, &engine::Text::set_fontSize)
       .Property("preferredWidth", &engine::Text::preferredWidth);

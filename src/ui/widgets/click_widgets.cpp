@@ -8,7 +8,7 @@
 
 void ClickEventPenetration::RegisterType() { NOX_COMPONENT(ClickEventPenetration, kTypeName, engine::Behaviour); }
 void TransmissionClick::RegisterType() { NOX_COMPONENT(TransmissionClick, kTypeName, engine::Behaviour); }
-void engine::EmptyRayCast::RegisterType() { NOX_COMPONENT(engine::EmptyRayCast, "UI.EmptyRayCast", engine::Graphic); }
+void engine::EmptyRayCast::RegisterType() { NOX_COMPONENT(engine::EmptyRayCast, "UI.EmptyRayCast", engine::MaskableGraphic); }
 
 void ClickEventPenetration::Pass(engine::PointerEventData& eventData, engine::PointerEventKind kind,
                                  const Callback& callback) {

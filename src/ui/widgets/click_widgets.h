@@ -12,7 +12,7 @@
 #include "platform/lua/multicast.h"
 #include "platform/object/behaviour.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/maskable_graphic.h"
 #include "platform/ui/pointer_events.h"
 
 class ClickEventPenetration : public engine::Behaviour,
@@ -56,7 +56,7 @@ class TransmissionClick : public engine::Behaviour, public engine::PointerClickH
 
 namespace engine {
 
-class EmptyRayCast : public Graphic {
+class EmptyRayCast : public MaskableGraphic {
  public:
   static void RegisterType();
 };
