@@ -13,6 +13,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/object_renderer.h"
 #include "platform/render/overdraw_counter.h"
 #include "platform/render/render_pipeline_asset.h"
@@ -75,6 +76,7 @@ void RegisterPlatformTypes() {
     engine::AssetTypes::Register<engine::AnimationClip>();
     engine::AssetTypes::Register<engine::RuntimeAnimatorController>();
     engine::AssetTypes::Register<engine::RenderPipelineAsset>();
+    engine::AssetTypes::Register<engine::Material>();
     engine::lua::BindEngineClasses();
     return true;
   }();

@@ -19,6 +19,7 @@
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/widgets/click_widgets.h"
 #include "ui/widgets/eraser.h"
+#include "ui/widgets/rect_guide.h"
 #include "ui/tween/one_tween_group.h"
 #include "ui/tween/one_tween_transform.h"
 
@@ -52,6 +53,7 @@ void RegisterUiTypes() {
     TransmissionClick::RegisterType();
     engine::EmptyRayCast::RegisterType();
     Eraser::RegisterType();
+    RectGuide::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;

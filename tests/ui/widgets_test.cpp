@@ -14,6 +14,8 @@
 #include "ui/ui_bindings.h"
 #include "ui/widgets/click_widgets.h"
 #include "ui/widgets/eraser.h"
+#include "ui/widgets/rect_guide.h"
+#include "platform/render/material.h"
 
 namespace {
 
@@ -79,6 +81,41 @@ TEST_F(Widgets, EventKindsReachOnlyTheirHandlersAndTheRelayInvokesItsEvent) {
   EXPECT_FALSE(engine::SendPointerEvent(*o, event, engine::PointerEventKind::Down));
   EXPECT_TRUE(engine::SendPointerEvent(*o, event, engine::PointerEventKind::Click));
   EXPECT_EQ(relayed, 1);
+}
+
+TEST_F(Widgets, TheGuideSetsItsHoleAndHandsEventsOn) {
+  engine::SceneObject* guide_object = Element("Guide");
+  auto material = std::make_shared<engine::Material>(nullptr);
+  guide_object->GetComponent<engine::Image>()->material = material;
+  engine::SceneObject* centre = Make("Centre");
+  auto* guide = guide_object->AddComponent<RectGuide>();
+  guide->mCenterObj = centre;
+  engine::Engine::Tick(0.02f);
+  ASSERT_EQ(guide->material, material);
+  guide->SetHole({100, 50, 0}, 0.3f);
+  EXPECT_EQ(material->GetVector(engine::Shader::PropertyToID("_Center")), glm::vec4(100, 50, 0, 0));
+  EXPECT_FLOAT_EQ(material->GetFloat(engine::Shader::PropertyToID("_Silder")), 0.3f);
+  EXPECT_EQ(centre->transform()->localPosition(), glm::vec3(100, 50, 0));
+
+  int downs = 0;
+  guide->AddPointerDownAction([&](engine::PointerEventData&) { ++downs; });
+  engine::PointerEventData event;
+  event.position = {100, 100};
+  engine::SendPointerEvent(*guide_object, event, engine::PointerEventKind::Down);
+  engine::SendPointerEvent(*guide_object, event, engine::PointerEventKind::Up);
+  EXPECT_EQ(downs, 1) << "an event without a handler is ignored";
+
+  engine::SceneObject* under = Element("Under");
+  int clicks = 0;
+  under->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  const auto hits = guide->GetRaycastResults(event);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].gameObject.Get(), under);
+  EXPECT_EQ(hits[1].gameObject.Get(), guide_object);
+  RectGuide::ExEvents(under, event, 4);
+  RectGuide::ExEvents(under, event, 3);
+  RectGuide::ExEvents(under, event, 9);
+  EXPECT_EQ(clicks, 1);
 }
 
 class EraserTest : public Widgets {

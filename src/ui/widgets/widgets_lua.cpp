@@ -7,6 +7,7 @@
 #include "ui/ui_bindings.h"
 #include "ui/widgets/click_widgets.h"
 #include "ui/widgets/eraser.h"
+#include "ui/widgets/rect_guide.h"
 
 namespace {
 
@@ -56,4 +57,39 @@ void BindWidgetClasses() {
       .Method("OnDrag", [](Eraser& w, float x, float y) { auto e = At(x, y); w.OnDrag(e); })
       .Method("OnPointerUp", [](Eraser& w, float x, float y) { auto e = At(x, y); w.OnPointerUp(e); });
   Bind<engine::EmptyRayCast>("engine.EmptyRayCast").Base<engine::Graphic>();
+  auto handler = [](std::optional<LuaFunction> fn) -> RectGuide::Handler {
+    if (!fn) return nullptr;
+    return [fn = std::move(*fn)](engine::PointerEventData& e) { fn.Call(e.position.x, e.position.y); };
+  };
+  Bind<RectGuide>("RectGuide")
+      .Base<engine::Behaviour>()
+      .Property("mCenterObj", &RectGuide::mCenterObj)
+      .Property("DownHandler", [](RectGuide&) { return std::optional<LuaFunction>{}; },
+                [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.DownHandler = handler(std::move(fn)); })
+      .Property("UpHandler", [](RectGuide&) { return std::optional<LuaFunction>{}; },
+                [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.UpHandler = handler(std::move(fn)); })
+      .Property("ClickHandler", [](RectGuide&) { return std::optional<LuaFunction>{}; },
+                [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.ClickHandler = handler(std::move(fn)); })
+      .Method("AddPointerDownAction",
+              [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.AddPointerDownAction(handler(std::move(fn))); })
+      .Method("AddPointerUpAction",
+              [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.AddPointerUpAction(handler(std::move(fn))); })
+      .Method("AddPointerClickAction",
+              [handler](RectGuide& g, std::optional<LuaFunction> fn) { g.AddPointerClickAction(handler(std::move(fn))); })
+      .Method("OnPointerDown", [](RectGuide& g, float x, float y) { auto e = At(x, y); g.OnPointerDown(e); })
+      .Method("OnPointerUp", [](RectGuide& g, float x, float y) { auto e = At(x, y); g.OnPointerUp(e); })
+      .Method("OnPointerClick", [](RectGuide& g, float x, float y) { auto e = At(x, y); g.OnPointerClick(e); })
+      .Method("GetRaycastResults",
+              [](RectGuide& g, float x, float y) {
+                std::vector<SceneObject*> out;
+                for (const auto& hit : g.GetRaycastResults(At(x, y)))
+                  if (SceneObject* o = hit.gameObject.Get()) out.push_back(o);
+                return out;
+              })
+      .Method("ExEvents",
+              [](RectGuide&, SceneObject* target, float x, float y, int kind) {
+                auto e = At(x, y);
+                RectGuide::ExEvents(target, e, kind);
+              })
+      .Method("SetHole", [](RectGuide& g, float x, float y, float z, float size) { g.SetHole({x, y, z}, size); });
 }
