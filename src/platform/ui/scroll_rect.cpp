@@ -4,22 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/time.h"
+#include "platform/math/smooth_damp.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
 namespace engine {
 namespace {
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  return target + (change + temp) * decay;
-}
 
 // Past an edge a drag moves the content less the further out it is.
 float RubberDelta(float overStretching, float viewSize) {
@@ -161,7 +151,7 @@ void ScrollRect::LateUpdate() {
     for (int a = 0; a < 2; ++a) {
       if (movementType == MovementType::Elastic && offset[a] != 0.0f) {
         float speed = velocity_[a];
-        position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
+        position[a] = math::SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
         if (std::abs(speed) < 1.0f) speed = 0.0f;
         velocity_[a] = speed;
       } else if (inertia) {

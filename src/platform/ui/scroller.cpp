@@ -4,25 +4,11 @@
 #include <cmath>
 
 #include "platform/engine/time.h"
+#include "platform/math/smooth_damp.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
 namespace engine {
-namespace {
-
-// A critically damped approach of `target` that carries its speed in `velocity`.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  return target + (change + temp) * decay;
-}
-
-}  // namespace
 
 void Scroller::RegisterType() {
   NOX_COMPONENT(Scroller, "UI.Scroller", Behaviour)
@@ -136,7 +122,7 @@ void Scroller::Update() {
   float next = position_;
   const float off = Overshoot(next);
   if (off != 0.0f && movementType == MovementType::Elastic) {
-    next = SmoothDamp(next, next - off, velocity_, elasticity, dt);
+    next = math::SmoothDamp(next, next - off, velocity_, elasticity, dt);
     if (std::abs(Overshoot(next)) < 1e-3f) {
       next -= Overshoot(next);
       velocity_ = 0.0f;
