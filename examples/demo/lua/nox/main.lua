@@ -40,6 +40,8 @@ function main()
   end)
   LoadTreasure()
   if options.scrollList then ScrollList.Start(options.scrollList) end
+  if options.checks then require("nox.demo.checks").Run(TREASURE) end
+  if options.overlay then ApplicationHelper.EnableFPS(true) end
 end
 
 local function Leave(what)
