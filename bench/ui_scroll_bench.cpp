@@ -102,7 +102,7 @@ void BM_ScrollFrame_plain(benchmark::State& state) {
   List list = Make(env);
   auto place = *env.GetGlobal<engine::lua::LuaFunction>("place");
   std::vector<engine::SceneObject*> cells;
-  for (auto* cell : list.view->pool) cells.push_back(cell->sceneObject());
+  for (const auto& cell : list.view->pool) cells.push_back(cell->sceneObject());
   list.view->sceneObject()->SetActive(false);
   float elapsed = 0.0f;
   for (auto _ : state) {

@@ -50,7 +50,7 @@ class ScrollViewTest : public testing_support::EngineTest {
 
   std::vector<Cell*> Cells() const {
     std::vector<Cell*> out;
-    for (auto* cell : view_->pool) out.push_back(static_cast<Cell*>(cell));
+    for (const auto& cell : view_->pool) out.push_back(static_cast<Cell*>(cell.Get()));
     return out;
   }
 
@@ -58,7 +58,7 @@ class ScrollViewTest : public testing_support::EngineTest {
   std::map<int, float> Shown() const {
     std::map<int, float> out;
     for (Cell* cell : Cells())
-      if (cell->IsVisible()) out[cell->Index] = cell->currentPosition;
+      if (cell && cell->IsVisible()) out[cell->Index] = cell->currentPosition;
     return out;
   }
 
@@ -290,6 +290,14 @@ TEST_F(ScrollViewTest, TheFacadeReachesTheViewAndAnswersNeutrallyWithoutOne) {
   EXPECT_EQ((*result)[5].AsInteger(), 6);
   EXPECT_EQ((*result)[6].AsInteger(), 20);
   EXPECT_EQ(scroller_->position(), 6.0f) << "a scroll of no duration jumps";
+}
+
+TEST_F(ScrollViewTest, ACellDestroyedElsewhereLeavesItsSlotEmpty) {
+  view_->SetTotalCount(10);
+  engine::Object::DestroyImmediate(Cells()[1]->sceneObject());
+  view_->UpdatePosition(2.0f);
+  EXPECT_EQ(view_->pool.size(), 5u);
+  EXPECT_EQ(Shown().size(), 4u);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class KeshScrollView : public engine::Behaviour {
   float scrollOffset = 0.5f;
   bool loop = false;
   engine::Handle<engine::Transform> cellContainer;
-  std::vector<CellType*> pool;
+  // A cell destroyed by someone else leaves its slot empty.
+  std::vector<engine::Handle<CellType>> pool;
   bool initialized = false;
   float currentPosition = 0.0f;
   int ItemsSourceCount = 0;
@@ -49,7 +50,6 @@ class KeshScrollView : public engine::Behaviour {
 
   bool Loop() const { return loop; }
   void SetLoop(bool value) { loop = value; }
-  const std::vector<CellType*>& Pool() const { return pool; }
 
   virtual engine::SceneObject* CellPrefab() const = 0;
   virtual void Initialize() {}
@@ -88,7 +88,7 @@ class KeshScrollView : public engine::Behaviour {
       cell->SetContext(&Context);
       cell->Initialize();
       cell->SetVisible(false);
-      pool.push_back(cell);
+      pool.emplace_back(cell);
     }
   }
 
@@ -97,7 +97,8 @@ class KeshScrollView : public engine::Behaviour {
     for (int i = 0; i < size; ++i) {
       int index = firstIndex + i;
       const float place = firstPosition + static_cast<float>(i) * cellInterval;
-      CellType* cell = pool[static_cast<size_t>(CircularIndex(index, size))];
+      CellType* cell = pool[static_cast<size_t>(CircularIndex(index, size))].Get();
+      if (!cell) continue;
       if (loop) index = CircularIndex(index, ItemsSourceCount);
       if (index < 0 || index >= ItemsSourceCount || place > 1.0f) {
         cell->SetVisible(false);
