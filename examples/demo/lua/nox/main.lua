@@ -6,6 +6,7 @@ local json = require("rapidjson")
 local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
+local ScrollList = require("nox.demo.scroll_list")
 
 local TREASURE = "demo/items/treasure.json"
 
@@ -38,6 +39,7 @@ function main()
     Log("timer fired at frame %d", frame)
   end)
   LoadTreasure()
+  if options.scrollList then ScrollList.Start(options.scrollList) end
   if options.checks then require("nox.demo.checks").Run(TREASURE) end
   if options.overlay then ApplicationHelper.EnableFPS(true) end
 end
@@ -86,5 +88,6 @@ function OnLuaUpdate(dt)
     Log("OnLuaUpdate frame %d engine frame %d dt %.6f", frame, engine.Time.frameCount, dt)
   end
   Measure()
+  ScrollList.Update(frame)
   Requests()
 end
