@@ -57,6 +57,10 @@ class ProfilerUtilsTest : public ::testing::Test {
   std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
 };
 
+// Where a test's allocation is seen from outside, so that no optimiser may
+// leave it out.
+char* volatile g_escaped = nullptr;
+
 // File lines start with the time stamp "[yyyy-MM-dd HH:mm:ss.ff] ".
 const std::string kStamp = R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d\d\] )";
 
@@ -64,6 +68,7 @@ TEST_F(ProfilerUtilsTest, WatchMeasuresTimeAndHeapGrowthAndWritesItsFile) {
   ProfilerUtils::BeginWatch("load");
   auto held = std::make_unique<char[]>(512 * 1024);
   held[0] = 1;
+  g_escaped = held.get();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const Nox::UWatchResult result = ProfilerUtils::EndWatch("load", "first load", true);
   EXPECT_GE(result.costTime, 20.0f);
