@@ -40,6 +40,8 @@ void RegisterCoreTypes() {
     BindWebTextureClasses();
     BindLogClasses();
     BindWebRequestClasses();
+    BindIoClasses();
+    BindCryptoClasses();
     return true;
   }();
   (void)registered;

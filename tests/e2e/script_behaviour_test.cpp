@@ -1,7 +1,8 @@
 // What game scripts do with the core's classes, run by nox-client on a packed
 // app: a log file written through a sink the script registers, events fired
-// from the script with pooled arguments acquired by name, and a web request
-// the script starts on the main behaviour against a loopback server.
+// from the script with pooled arguments acquired by name, a web request the
+// script starts on the main behaviour against a loopback server, and the
+// engine members of components handed to the scripts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +52,7 @@ std::vector<std::string> FileLines(const fs::path& path) {
 TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLevel) {
   testing_support::TempDir logs;
   const fs::path file = logs / "game" / "script.log";
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   local sink = FileAppender.GetAppender(")" + file.string() + R"(")
   sink.Level = LogMessageType.MSG_WARNING
   Log.AddAppender(sink)
@@ -94,7 +95,7 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
 }
 
 TEST(ScriptBehaviour, ScriptsFireEventsWithArgumentsTheyAcquireByNameAndTheirHandlersGetThem) {
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   local RP = GameEngine.ReferencePool
   local Success = GameEngine.DownloadSuccessEventArgs
   local manager = GameEngine.EventManager.New()
@@ -143,7 +144,7 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   StaticFileServer::Shared().AddFile("script-web/hello.txt", "hello from the server");
   const std::string url = StaticFileServer::Shared().url("script-web/hello.txt");
   const std::string missing = StaticFileServer::Shared().url("script-web/missing.txt");
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   say("main behaviour", EnvHelper.MainBehaviour ~= nil)
   local pending = 2
   local function done() pending = pending - 1; if pending == 0 then finish() end end
@@ -170,6 +171,121 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   EXPECT_EQ(checks[get_first ? 2 : 3], "get nil hello from the server true");
   EXPECT_EQ(checks[get_first ? 3 : 2], "missing true true");
   EXPECT_EQ(run.Count("no main behaviour"), 0u) << run.Text();
+}
+
+TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourNamesAreCopied) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local events = GameEngine.Helper.CreateHelper("GameEngine.EventComponent", nil, 0)
+  say("events", events.sceneObject ~= nil, events.enabled, events.transform ~= nil, type(events.name))
+  local timer = GameEngine.Helper.CreateHelper("Timer", nil, 0)
+  timer.sceneObject.name = "Clock"
+  say("timer", timer.name, timer.enabled)
+  timer.enabled = false
+  say("timer off", timer.enabled)
+
+  local hero = engine.SceneObject.Create("Hero")
+  hero:AddComponent("LuaBehaviour").Name = "hero-view"
+  local copy = LuaUtil.CloneObj(LuaUtil.AddObjToList(hero))
+  local found = LuaUtil.GetLuaBehaviourByName(copy, "hero-view")
+  say("copied name", found ~= nil and not rawequal(found.sceneObject, hero), found and found.Name)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
+  EXPECT_EQ(checks[0], "events true true true string");
+  EXPECT_EQ(checks[1], "timer Clock true");
+  EXPECT_EQ(checks[2], "timer off false");
+  EXPECT_EQ(checks[3], "copied name true hero-view");
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+}
+
+TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/night.asset",
+                            R"({"type": "RenderPipelineAsset", "pipeline": "Recording"})"},
+                           {"bundles/common/palette/demo/shared/other.asset",
+                            R"({"type": "RenderPipelineAsset", "pipeline": "Other"})"},
+                           {"lua/nox/main.lua", Game(R"(
+  Util.UpdatePipelineAsset("demo/shared/missing.asset")
+  say("missing", "nothing")
+  say("other pipeline", pcall(Util.UpdatePipelineAsset, "demo/shared/other.asset"))
+  say("not a pipeline", pcall(Util.UpdatePipelineAsset, "demo/items/treasure.json"))
+  Util.SetRenderScale(0.5)
+  Util.UpdatePipelineAsset("demo/shared/night.asset")
+  Util.SetRenderScale(0.75)
+  say("switched", ResourceLoader.LoadObj("demo/shared/night.asset") ~= nil)
+
+  local dict = Util.CreateStringObjDict()
+  dict.level = 3
+  local provider = Util.CustomDynamicSuperProperties.New(dict)
+  dict.vip = true
+  local live = provider:GetDynamicSuperProperties()
+  say("properties", rawequal(live, dict), live.level, live.vip, next(Util.CreateStringObjDict()) == nil)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  EXPECT_EQ(checks[0], "missing nothing");
+  EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
+  EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
+  EXPECT_EQ(checks[2].rfind("not a pipeline false ", 0), 0u) << checks[2];
+  EXPECT_EQ(checks[3], "switched true");
+  EXPECT_EQ(checks[4], "properties true 3 true true");
+}
+
+TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/panel.prefab", R"({
+  "type": "Template",
+  "root": {
+    "name": "Panel",
+    "components": [{"type": "ViewBehaviour", "fields": {
+      "FilePath": "nox/panel.lua",
+      "Nodes": [{"NodeName": "title", "Node": {"object": "Title"}},
+                {"NodeName": "icon", "Node": {"object": "Icon", "component": "UI.Image"}}],
+      "AutoNodes": [{"NodeName": "badge", "Node": {"object": "Badge"}}]}}],
+    "children": [
+      {"name": "Title"},
+      {"name": "Icon", "components": [{"type": "UI.Image"}]},
+      {"name": "Badge"}
+    ]
+  }
+})"},
+                           {"lua/nox/panel.lua", R"(
+local Panel = {}
+Panel.__index = Panel
+function Panel.new() return setmetatable({}, Panel) end
+function Panel:Awake()
+  engine.Console.Log("check: view " .. self.sceneObject.name .. " " .. self.title.name .. " " ..
+                     self.icon.sceneObject.name .. " " .. self.badge.name)
+end
+return Panel
+)"},
+                           {"lua/nox/main.lua", Game(R"(
+  local template = ResourceLoader.LoadObj("demo/shared/panel.prefab")
+  local panel = engine.Object.Instantiate(template)
+  local view = panel:GetComponent("ViewBehaviour")
+  local nodes = view.Nodes
+  say("nodes", #nodes, nodes[1].NodeName, nodes[2].NodeName, #view.AutoNodes, view.FilePath)
+  local copy = engine.Object.Instantiate(panel)
+  say("copy", rawequal(copy:GetComponent("ViewBehaviour").Nodes[1].Node, copy:GetChildByName("Title")))
+  say("not a template", pcall(engine.Object.Instantiate, ResourceLoader.LoadObj("demo/items/treasure.json")))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  EXPECT_EQ(checks[0], "view Panel(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[1], "nodes 2 title icon 1 nox/panel.lua");
+  EXPECT_EQ(checks[2], "view Panel(Clone)(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[3], "copy true");
+  EXPECT_EQ(checks[4].rfind("not a template false ", 0), 0u) << checks[4];
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ void BindTypeHelperClasses();
 void BindWebTextureClasses();
 void BindLogClasses();
 void BindWebRequestClasses();
+void BindIoClasses();
+void BindCryptoClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

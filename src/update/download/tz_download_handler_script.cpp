@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "platform/codec/digest.h"
 #include "platform/engine/thread_pool.h"
@@ -19,6 +20,9 @@ namespace {
 
 // Bytes a digest may lag behind the transfer before the transfer waits for it.
 constexpr std::size_t kMaxDigestBacklog = 32u << 20;
+// Bodies up to this size are digested on the transfer thread as they arrive:
+// cheaper than handing their bytes over, and ready when the transfer ends.
+constexpr uint64_t kInlineDigestLimit = 1u << 20;
 
 }  // namespace
 
@@ -87,13 +91,17 @@ class DigestStrand : public std::enable_shared_from_this<DigestStrand> {
 };
 
 // Where the transfer thread puts a download's body: the file beside the
-// target or the memory buffer, handed to a digest strand on the way when a
-// check is wanted.
+// target or the memory buffer, digested on the way when a check is wanted
+// (a small body at once, a big or unannounced one by a digest strand).
 class DownloadSink final : public engine::DownloadHandler {
  public:
   DownloadSink(std::string partPath, bool digest, std::size_t reserve)
-      : part_(std::move(partPath)), digest_(digest ? std::make_shared<DigestStrand>() : nullptr) {
+      : part_(std::move(partPath)), digesting_(digest) {
     memory_.reserve(reserve);
+  }
+
+  void ReceiveContentLength(uint64_t length) override {
+    if (digesting_ && length <= kInlineDigestLimit) inline_.emplace(engine::DigestKind::Md5);
   }
   ~DownloadSink() override {
     if (file_) std::fclose(file_);
@@ -111,12 +119,24 @@ class DownloadSink final : public engine::DownloadHandler {
         return false;
       }
     }
-    if (digest_) digest_->Add(bytes);
+    if (inline_) {
+      inline_->Update(bytes);
+    } else if (digesting_) {
+      if (!strand_) strand_ = std::make_shared<DigestStrand>();
+      strand_->Add(bytes);
+    }
     return true;
   }
 
   bool CompleteContent(bool success) override {
-    if (success && digest_) digest_->Finish();
+    if (success && digesting_) {
+      if (strand_) {
+        strand_->Finish();
+      } else {
+        if (!inline_) inline_.emplace(engine::DigestKind::Md5);
+        inline_hex_ = engine::HexLower(inline_->Finish());
+      }
+    }
     if (part_.empty()) return true;
     bool ok = success && Open();
     if (file_ && std::fclose(file_) != 0 && ok) {
@@ -134,8 +154,12 @@ class DownloadSink final : public engine::DownloadHandler {
   }
 
   std::string Error() const override { return error_; }
-  bool digest_ready() const { return !digest_ || digest_->ready(); }
-  std::string digest() const { return digest_ && digest_->ready() ? digest_->hex() : std::string(); }
+  // Read once the transfer has ended.
+  bool digest_ready() const { return !strand_ || strand_->ready(); }
+  std::string digest() const {
+    if (strand_) return strand_->ready() ? strand_->hex() : std::string();
+    return inline_hex_;
+  }
   engine::Bytes memory() const {
     std::lock_guard lock(memory_mutex_);
     return memory_;
@@ -158,7 +182,10 @@ class DownloadSink final : public engine::DownloadHandler {
   }
 
   std::string part_;
-  std::shared_ptr<DigestStrand> digest_;
+  bool digesting_;
+  std::optional<engine::Digest> inline_;
+  std::string inline_hex_;
+  std::shared_ptr<DigestStrand> strand_;
   std::FILE* file_ = nullptr;
   bool opened_ = false;
   std::string error_;

@@ -1,12 +1,12 @@
 // One download of the parallel downloader: what to fetch, where it goes, the
 // digest it must have, and its stream. The transfer runs on the downloader's
-// transfer thread, which writes the body as it arrives; when a check is asked
-// for, a digest strand on the thread pool hashes the bytes meanwhile. A file
-// download streams into a file beside its target (save path +
-// ".part") that replaces the target only once the transfer (and, when asked,
-// the digest) came out right, so a good file is never left half-overwritten;
-// the replacing rename is made on the main thread. A memory download keeps a
-// growable buffer.
+// transfer thread, which writes the body as it arrives and, when a check is
+// asked for, digests it (a big body on a digest strand of the thread pool
+// meanwhile). A file download streams into a file beside its target (save
+// path + ".part") that replaces the target only once the transfer (and, when
+// asked, the digest) came out right, so a good file is never left
+// half-overwritten; the replacing rename is made on the main thread. A memory
+// download keeps a growable buffer.
 #pragma once
 
 #include <cstdint>

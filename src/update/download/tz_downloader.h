@@ -7,8 +7,9 @@
 // success or failure event, unless they are removed or restarted first. The
 // transfers themselves run on the downloader's transfer thread from the moment
 // they are added: it starts them as channels come free, writes their bodies
-// (a digest strand on the thread pool hashes them meanwhile when a check is
-// wanted), at network speed whatever the frame rate. A download whose digest
+// and digests them when a check is wanted (a small body on the thread itself,
+// a big one on a digest strand of the thread pool meanwhile), at network
+// speed whatever the frame rate. A download whose digest
 // has not caught up when its transfer ends leaves the running table (its
 // channel is free) and gets its verdict in a later frame. Tables, counters
 // and events are touched on the main thread only: once a frame the
