@@ -236,19 +236,23 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   dict.vip = true
   local live = provider:GetDynamicSuperProperties()
   say("properties", rawequal(live, dict), live.level, live.vip, next(Util.CreateStringObjDict()) == nil)
+  local tokens = Util.MakeAnalyticsTokens("app-7", "https://collect.example.test", 1, 100)
+  local t = tokens[1]
+  say("tokens", #tokens, t.appId, t.serverUrl, t.mode, t.timeZone)
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  ASSERT_EQ(checks.size(), 6u) << run.Text();
   EXPECT_EQ(checks[0], "missing nothing");
   EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
   EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
   EXPECT_EQ(checks[2].rfind("not a pipeline false ", 0), 0u) << checks[2];
   EXPECT_EQ(checks[3], "switched true");
   EXPECT_EQ(checks[4], "properties true 3 true true");
+  EXPECT_EQ(checks[5], "tokens 1 app-7 https://collect.example.test 1 100");
 }
 
 TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
@@ -405,6 +409,45 @@ TEST(ScriptBehaviour, ScriptsReadAndWriteTheLiveParticlesOfAParticleSystem) {
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   const std::vector<std::string> expected = {"none yet nil nil", "live 1 1.0 2.0 3.0 4.0 2.0 3.0 0.5 90.0",
                                              "kept 1", "replaced 2 7.0"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsChanged) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local h = Timer.DelayDoWithArg(5, "a", function() say("never") end)
+  local ev = h.timerEvent
+  say("event", ev.Id == h.Id, h.id == h.Id, ev.Times, ev.Interval, ev.Argument, ev.Paused, ev.PausedTime,
+      rawequal(ev.Timer, h.timer), h.timer.newEvent.Id == h.Id, h.timer.eventList[#h.timer.eventList].Id == h.Id,
+      ev.Function)
+  ev.Argument = "b"
+  ev.Function = function(x) say("ran", x) end
+  ev:Execute()
+  say("used up", ev.Id, ev.Times, h.Alive, h.timerEvent ~= nil)
+  local heldRan = false
+  local held = Timer.DelayDo(100, function() heldRan = true end).timerEvent
+  held.Paused = true
+  held.ExecuteTime = 0
+  local repeats = 0
+  local counted = Timer.RepeatDo(100, 0, -1, function()
+    repeats = repeats + 1
+  end).timerEvent
+  counted.Times = 2
+  counted.ExecuteTime = 0
+  Timer.DelayDo(100, function()
+    say("due now", heldRan, repeats, counted.Id ~= 0)
+    Timer.DelayDo(0.5, function()
+      say("later", heldRan, repeats, counted.Id)
+      finish()
+    end)
+  end).timerEvent.ExecuteTime = 0
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {"event true true 1 0.0 a false 0.0 true true true nil", "ran b",
+                                             "used up 0 0 false true", "due now false 1 true",
+                                             "later false 2 0"};
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }
 
