@@ -4,11 +4,12 @@
 #pragma once
 
 #include "platform/object/component.h"
+#include "platform/render/material_renderer.h"
 
 namespace engine {
 
 // Draws the particles of the particle system on the same object.
-class ParticleSystemRenderer : public Component {
+class ParticleSystemRenderer : public MaterialRenderer {
  public:
   static void RegisterType();
   int sortingOrder = 0;
