@@ -1,5 +1,6 @@
 #include "ui/ui_bindings.h"
 
+#include "ui/audio/audio_bindings.h"
 #include "ui/audio/audio_controller.h"
 #include "ui/audio/shared_audio_pool.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
@@ -70,6 +71,7 @@ void BindUiClasses() {
     BindScreenClasses();
     BindLocalizeClasses();
     BindRewardClasses();
+    BindAudioClasses();
     BindTweenHelperClasses();
     BindScrollClasses();
     BindCircularClasses();

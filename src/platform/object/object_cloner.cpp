@@ -68,6 +68,7 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
       f->set_ref(to, f->get_ref(from));
     } else {
       f->set_refs(to, f->get_refs(from));
+      if (f->set_texts) f->set_texts(to, f->get_texts(from));
     }
   }
   return true;

@@ -156,6 +156,21 @@ int TweenEngine::ActiveTweens() {
   return static_cast<int>(std::count_if(live.begin(), live.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
+std::optional<std::vector<ObjectRef>> TweenEngine::PlayingTargets() {
+  if (ActiveTweens() == 0) return std::nullopt;
+  std::vector<ObjectRef> targets;
+  for (const auto& t : S().live)
+    if (t->IsPlaying()) targets.push_back(t->target());
+  return targets;
+}
+
+std::optional<int> TweenEngine::PausedTweens() {
+  const auto& live = S().live;
+  const int paused = static_cast<int>(
+      std::count_if(live.begin(), live.end(), [](const auto& t) { return t->IsActive() && !t->IsPlaying(); }));
+  return paused > 0 ? std::optional<int>(paused) : std::nullopt;
+}
+
 void TweenEngine::Clear() {
   State& s = S();
   if (s.updating) {

@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "fishing/lua/path_record_lua.h"
 #include "platform/assets/asset.h"
 #include "platform/lua/lua_bind.h"
 #include "rendering/level/bake_data.h"
@@ -39,6 +40,8 @@ void BindLevelClasses() {
         .Property("levelSceneObject", &LevelData::levelSceneObject)
         .Property("playerInspectorPoints", &LevelData::playerInspectorPoints)
         .Property("fishLineIds", &LevelData::fishLineIds)
+        // The level's 3D path records, as tables by value.
+        .Property("Fishing3DDatas", &LevelData::Fishing3DDatas)
         .Property("lightmapCount", &LevelData::lightmapCount)
         // The loader's cache keeps the asset; the script holds it weakly.
         .Static("GetLevelData", [](int32_t sceneId) { return LevelData::GetLevelData(sceneId).get(); })
