@@ -19,7 +19,7 @@ namespace engine::lua {
 
 template <>
 struct Stack<ScriptHit> {
-  static constexpr const char* kName = "table";
+  [[maybe_unused]] static constexpr const char* kName = "table";
   static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
   static ScriptHit Get(lua_State*, int) { return {}; }
   static void Push(lua_State* L, const ScriptHit& record) {
