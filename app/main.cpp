@@ -1,8 +1,9 @@
 // nox-client: the headless game client.
-//   nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]
+//   nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
-// time until N frames have run or the app quits.
+// time until N frames have run or the app quits. --dump-frame writes the
+// render commands frame N recorded to FILE as text, one command a line.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -19,9 +20,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/lua/engine_bindings.h"
+#include "platform/engine/time.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/frame_text.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/render_types.h"
 #include "platform/scene/scene_manager.h"
-#include "rendering/level/level_bindings.h"
+#include "rendering/rendering_types.h"
 #include "ui/timeline/timeline_bindings.h"
 #include "ui/ui_bindings.h"
 
@@ -30,7 +35,7 @@ namespace {
 constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
-  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [ARGS...]\n");
+  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]\n");
   return 2;
 }
 
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
   std::string app, data;
   int64_t frames = 0;
   float fps = kDefaultFps;
+  int64_t dumpFrame = 0;
+  std::string dumpFile;
   std::vector<std::string> args{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -58,7 +65,11 @@ int main(int argc, char** argv) {
     if (takes_value && i + 1 >= argc) return Usage();
     if (a == "--app") app = argv[++i];
     else if (a == "--data") data = argv[++i];
-    else if (a == "--frames") {
+    else if (a == "--dump-frame") {
+      if (i + 2 >= argc || !ParseNumber(argv[i + 1], dumpFrame) || dumpFrame < 1) return Usage();
+      dumpFile = argv[i + 2];
+      i += 2;
+    } else if (a == "--frames") {
       if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
     } else if (a == "--fps") {
       if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
@@ -78,14 +89,26 @@ int main(int argc, char** argv) {
   engine::lua::BindEngineClasses();
   BindFishingClasses();
   BindTimelineClasses();
-  BindLevelClasses();
+  RegisterRenderTypes();
+  RegisterRenderingTypes();
   RegisterUiTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   RegisterDebugOptions();
-  engine::Engine::Run(fps, frames);
+  bool dumped = false;
+  std::string dumpError;
+  engine::Engine::Run(fps, frames, [&] {
+    if (dumpFrame > 0 && engine::Time::frameCount() == dumpFrame) {
+      dumped = engine::WriteFrameTextFile(dumpFile, engine::RenderPipeline::lastFrame(), &dumpError);
+    }
+    return false;
+  });
   engine::Prefs::Close();
   engine::SceneManager::Reset();
   engine::Resources::UnloadUnusedAssets();
+  if (dumpFrame > 0 && !dumped) {
+    return Fail(dumpError.empty() ? "frame " + std::to_string(dumpFrame) + " was not reached; nothing dumped"
+                                  : "cannot dump frame " + std::to_string(dumpFrame) + ": " + dumpError);
+  }
   return 0;
 }

@@ -9,13 +9,16 @@
 
 namespace engine {
 
-NOX_COMPONENT(Camera, "Camera", Behaviour)
-    .Field("fieldOfView", &Camera::fieldOfView)
-    .Field("nearClipPlane", &Camera::nearClipPlane)
-    .Field("farClipPlane", &Camera::farClipPlane)
-    .Field("orthographic", &Camera::orthographic)
-    .Field("orthographicSize", &Camera::orthographicSize)
-    .Field("depth", &Camera::depth);
+void Camera::RegisterType() {
+  NOX_COMPONENT(Camera, "Camera", Behaviour)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("depth", &Camera::depth)
+      .Field("cameraType", &Camera::cameraType);
+}
 
 namespace {
 std::vector<Handle<Camera>>& Enabled() {

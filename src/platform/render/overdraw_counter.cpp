@@ -2,9 +2,9 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(engine::OverdrawCounter, "OverdrawCounter", engine::Behaviour);
-
 namespace engine {
+
+void OverdrawCounter::RegisterType() { NOX_COMPONENT(OverdrawCounter, "OverdrawCounter", Behaviour); }
 
 int OverdrawCounter::AddUpdateListener(UpdateListener listener) {
   listeners_.emplace_back(++nextId_, std::move(listener));

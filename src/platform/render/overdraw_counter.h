@@ -14,6 +14,7 @@ namespace engine {
 class OverdrawCounter : public Behaviour {
  public:
   using UpdateListener = std::function<void(float overdraw)>;
+  static void RegisterType();
 
   float currentOverdraw() const { return current_; }
   int AddUpdateListener(UpdateListener listener);
