@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,17 @@ class DebugOptions : public engine::Object {
   void PlayFishDieEffect();
   void PlayGoldEffect();
 
+  // The overdraw view on the enabled cameras, or back off on those it
+  // switched; keyed by camera name (cameras sharing a name share an entry).
+  void SetOverDrawMode(bool active);
   void SetOverdrawStatistics(bool active);
+  const std::map<std::string, int32_t>& cameraRenderIndexMap() const { return _cameraRenderIndexMap; }
+  // On: the override-camera features of the main camera's renderer stop
+  // drawing "SpecialA" and "Boss" (and are created again) and the off-screen
+  // particle features switch on; off undoes both. Nothing without a main camera.
+  bool OffScreenParticleMode() const { return _offScreenParticleMode; }
+  void set_OffScreenParticleMode(bool value);
+  void SetOffScreenParticleMode(bool active);
   static bool IsFullPath(const std::string& path);
 
   // The scripts' debug table of the game Lua environment, made on first use
@@ -81,10 +92,12 @@ class DebugOptions : public engine::Object {
   bool _hideUIMode = false;
   std::vector<engine::Handle<engine::SceneObject>> _hiddenUIList;
   TimerHandle _updateHandle;
+  std::map<std::string, int32_t> _cameraRenderIndexMap;
   OverdrawStatistics statistics_;
   int32_t _shaderLOD = 300;
   bool _isNewComer = false;
   engine::lua::LuaTable luaDebugTable_;
   bool isUIParticleDisable = false;
+  bool _offScreenParticleMode = false;
   bool _stopGeneratingFish = false;
 };

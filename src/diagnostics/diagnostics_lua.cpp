@@ -51,6 +51,10 @@ void BindDiagnosticsClasses() {
         .Method("StopRecordAsset", &DebugOptions::StopRecordAsset)
         .Method("PlayFishDieEffect", &DebugOptions::PlayFishDieEffect)
         .Method("PlayGoldEffect", &DebugOptions::PlayGoldEffect)
+        .Property("OffScreenParticleMode", &DebugOptions::OffScreenParticleMode,
+                  &DebugOptions::set_OffScreenParticleMode)
+        .Method("SetOffScreenParticleMode", &DebugOptions::SetOffScreenParticleMode)
+        .Method("SetOverDrawMode", &DebugOptions::SetOverDrawMode)
         .Method("SetOverdrawStatistics", &DebugOptions::SetOverdrawStatistics)
         .Static("IsFullPath", &DebugOptions::IsFullPath);
 
