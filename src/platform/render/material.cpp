@@ -42,13 +42,16 @@ std::shared_ptr<Asset> Material::FromJson(const nlohmann::json& json, AssetLoadC
     throw std::invalid_argument("a material needs a 'shader' (a shader name or an asset reference)");
   }
   auto material = std::make_shared<Material>(std::move(shader));
-  for (const auto& [name, v] : json.value("floats", nlohmann::json::object()).items())
-    material->SetFloat(Shader::PropertyToID(name), v.get<float>());
+  // Each group held in a local: iterating a temporary's items would outlive it.
+  const nlohmann::json floats = json.value("floats", nlohmann::json::object());
+  for (const auto& [name, v] : floats.items()) material->SetFloat(Shader::PropertyToID(name), v.get<float>());
   for (const char* group : {"vectors", "colors"}) {
-    for (const auto& [name, v] : json.value(group, nlohmann::json::object()).items())
+    const nlohmann::json vectors = json.value(group, nlohmann::json::object());
+    for (const auto& [name, v] : vectors.items())
       material->SetVector(Shader::PropertyToID(name), RenderFeatureTypes::VectorFrom(v));
   }
-  for (const auto& [name, v] : json.value("textures", nlohmann::json::object()).items()) {
+  const nlohmann::json textures = json.value("textures", nlohmann::json::object());
+  for (const auto& [name, v] : textures.items()) {
     if (!IsAssetRef(v)) throw std::invalid_argument("texture '" + name + "' is not an asset reference");
     material->SetTexture(Shader::PropertyToID(name), context.LoadReference(v["asset"].get<std::string>(), Asset::StaticType()));
   }
