@@ -33,7 +33,12 @@ void BindCameraClasses() {
       .Value("Reflection", engine::CameraType::Reflection);
   Bind<engine::Camera>("engine.Camera")
       .Property("cameraType", &engine::Camera::cameraType)
-      .Property("depth", &engine::Camera::depth);
+      .Property("depth", &engine::Camera::depth)
+      .Property("fieldOfView", &engine::Camera::fieldOfView)
+      .Property("nearClipPlane", &engine::Camera::nearClipPlane)
+      .Property("farClipPlane", &engine::Camera::farClipPlane)
+      .Property("orthographic", &engine::Camera::orthographic)
+      .Property("orthographicSize", &engine::Camera::orthographicSize);
   BindEnum<engine::CameraRenderType>("engine.CameraRenderType")
       .Value("Base", engine::CameraRenderType::Base)
       .Value("Overlay", engine::CameraRenderType::Overlay);
