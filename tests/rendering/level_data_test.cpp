@@ -177,4 +177,31 @@ TEST_F(LevelDataTest, ScriptsReadLevelsAndABadLevelFailsTheirCall) {
   EXPECT_EQ(engine::SceneLightmaps::lightmaps().size(), 1u);
 }
 
+TEST_F(LevelDataTest, ScriptsReadAndWriteTheLevelsFishPathRecords) {
+  engine::lua::BindEngineClasses();
+  BindAssetClasses();
+  engine::lua::LuaEnv env;
+  auto result = env.DoString(R"(
+    local level = Tools.SceneEditor.LevelData.GetLevelData(12)
+    local path = level.Fishing3DDatas[1]
+    local read = {path.ID, path.Desc, path.MoveRadius, #path.Datas, path.Datas[2].WayPoint[2]}
+    level.Fishing3DDatas = {{ID = 5, Desc = "loop", Datas = {{WayPoint = {1, 2, 3}, Velocity = 2}}}}
+    return read[1], read[2], read[3], read[4], read[5]
+  )");
+  ASSERT_TRUE(result.has_value());
+  ASSERT_EQ(result->size(), 5u);
+  EXPECT_EQ((*result)[0].AsInteger(), 9);
+  EXPECT_EQ((*result)[1].AsString(), "arc");
+  EXPECT_DOUBLE_EQ((*result)[2].AsNumber(), 2.5);
+  EXPECT_EQ((*result)[3].AsInteger(), 2);
+  EXPECT_DOUBLE_EQ((*result)[4].AsNumber(), 4.0);
+  const auto level = LevelData::GetLevelData(12);
+  ASSERT_EQ(level->Fishing3DDatas.size(), 1u);
+  EXPECT_EQ(level->Fishing3DDatas[0].ID, 5u);
+  ASSERT_EQ(level->Fishing3DDatas[0].Datas.size(), 1u);
+  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].WayPoint, glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].Velocity, 2.0f);
+  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].Scale, glm::vec3(1.0f));  // absent: the default
+}
+
 }  // namespace

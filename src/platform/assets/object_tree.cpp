@@ -16,6 +16,15 @@ bool IsObjectRef(const json& v) {
          (v.size() == 1 || (v.size() == 2 && v.contains("component") && v["component"].is_string()));
 }
 
+// Every asset reference in a field's value, nested ones included.
+void CollectAssetPaths(const json& value, std::vector<std::string>& asset_paths) {
+  if (IsAssetRef(value)) {
+    asset_paths.push_back(value["asset"].get<std::string>());
+  } else if (value.is_array() || value.is_object()) {
+    for (const json& item : value) CollectAssetPaths(item, asset_paths);
+  }
+}
+
 // Checks one described object and everything below it; collects asset references.
 bool Check(const json& o, const std::string& where, std::vector<std::string>& asset_paths, std::string& error) {
   auto bad = [&](const std::string& why) {
@@ -37,8 +46,7 @@ bool Check(const json& o, const std::string& where, std::vector<std::string>& as
         return bad("each component needs a \"type\" text");
       if (c.contains("fields") && !c["fields"].is_object()) return bad("\"fields\" must be a JSON object");
       if (!c.contains("fields")) continue;
-      for (const auto& [name, value] : c["fields"].items())
-        if (IsAssetRef(value)) asset_paths.push_back(value["asset"].get<std::string>());
+      for (const auto& [name, value] : c["fields"].items()) CollectAssetPaths(value, asset_paths);
     }
   }
   if (o.contains("children")) {
@@ -159,6 +167,29 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
       }
       if (field->kind == FieldInfo::Kind::Value) {
         if (!field->set(*p.component, value)) skip("does not take " + value.dump());
+        continue;
+      }
+      if (field->kind == FieldInfo::Kind::Structured) {
+        std::string missing;
+        const auto resolve = [&](const json& node) -> FieldReference {
+          if (IsAssetRef(node)) {
+            const auto it = assets_.find(node["asset"].get<std::string>());
+            if (it != assets_.end()) return {it->second.get(), it->second};
+          } else if (IsObjectRef(node)) {
+            if (SceneObject* target = find_object(node["object"].get<std::string>())) {
+              if (!node.contains("component")) return {target, nullptr};
+              if (Component* c = target->GetComponent(node["component"].get<std::string>())) return {c, nullptr};
+            }
+          } else if (node.is_null()) {
+            return {};
+          }
+          if (missing.empty()) missing = node.dump();
+          return {};
+        };
+        if (!field->set_structured(*p.component, value, resolve)) skip("does not take " + value.dump());
+        else if (!missing.empty())
+          Console::Warning("'" + source_ + "': field '" + name + "' of " + p.type->name() + " on '" + owner +
+                           "' references the missing " + missing + "; that entry is empty");
         continue;
       }
       if (value.is_null()) {

@@ -67,9 +67,16 @@ void CollectReferenced(const SceneObject& object, std::unordered_set<const Objec
   for (const auto& component : object.components()) {
     const ComponentType* type = ComponentRegistry::TypeOf(*component);
     if (!type) continue;
-    for (const FieldInfo* field : type->AllFields())
-      if (field->kind == FieldInfo::Kind::Reference)
+    for (const FieldInfo* field : type->AllFields()) {
+      if (field->kind == FieldInfo::Kind::Reference) {
         if (const Object* target = field->get_ref(*component)) out.insert(target);
+      } else if (field->kind == FieldInfo::Kind::Structured) {
+        std::vector<FieldReference> refs;
+        field->get_structured(*component, refs);
+        for (const FieldReference& ref : refs)
+          if (ref.object) out.insert(ref.object);
+      }
+    }
   }
   for (int i = 0; i < object.childCount(); ++i) CollectReferenced(*object.GetChild(i), out);
 }

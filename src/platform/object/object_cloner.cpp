@@ -56,6 +56,13 @@ SceneObject* CloneTree(const SceneObject& source, Transform* parent, bool held, 
   return copy;
 }
 
+// A {"ref": n} node of a structured field read back from its references.
+FieldReference IndexedReference(const nlohmann::json& node, const std::vector<FieldReference>& refs) {
+  if (!node.is_object() || !node.contains("ref") || !node["ref"].is_number_unsigned()) return {};
+  const auto n = node["ref"].get<std::size_t>();
+  return n < refs.size() ? refs[n] : FieldReference{};
+}
+
 }  // namespace
 
 bool ObjectCloner::CopyFields(const Component& from, Component& to) {
@@ -64,8 +71,12 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
   for (const FieldInfo* f : type->AllFields()) {
     if (f->kind == FieldInfo::Kind::Value) {
       f->set(to, f->get(from));
-    } else {
+    } else if (f->kind == FieldInfo::Kind::Reference) {
       f->set_ref(to, f->get_ref(from));
+    } else {
+      std::vector<FieldReference> refs;
+      const nlohmann::json value = f->get_structured(from, refs);
+      f->set_structured(to, value, [&refs](const nlohmann::json& node) { return IndexedReference(node, refs); });
     }
   }
   return true;
@@ -75,6 +86,16 @@ void ObjectCloner::RemapReferences(Component& component, const std::unordered_ma
   const ComponentType* type = ComponentRegistry::TypeOf(component);
   if (!type) return;
   for (const FieldInfo* f : type->AllFields()) {
+    if (f->kind == FieldInfo::Kind::Structured) {
+      std::vector<FieldReference> refs;
+      const nlohmann::json value = f->get_structured(component, refs);
+      for (FieldReference& ref : refs) {
+        const auto it = copies.find(ref.object);
+        if (it != copies.end()) ref = {it->second, nullptr};
+      }
+      f->set_structured(component, value, [&refs](const nlohmann::json& node) { return IndexedReference(node, refs); });
+      continue;
+    }
     if (f->kind != FieldInfo::Kind::Reference) continue;
     const auto it = copies.find(f->get_ref(component));
     if (it != copies.end()) f->set_ref(component, it->second);

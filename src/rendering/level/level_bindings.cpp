@@ -9,6 +9,7 @@
 #include "platform/assets/asset.h"
 #include "platform/lua/lua_bind.h"
 #include "rendering/level/bake_data.h"
+#include "rendering/level/fishing3d_lua_value.h"
 #include "rendering/level/prefab_lightmap_data.h"
 #include "rendering/level/scene_data.h"
 
@@ -30,6 +31,8 @@ glm::vec4 FromArray(const std::vector<float>& a, const char* where) {
 void BindLevelClasses() {
   static const bool done = [] {
     engine::AssetTypes::Register<LevelData>();
+    BakeData::RegisterType();
+    PrefabLightmapData::RegisterType();
     engine::AssetTypes::Register<SceneData>();
     using engine::lua::Bind;
     Bind<LevelData>("Tools.SceneEditor.LevelData")
@@ -39,6 +42,7 @@ void BindLevelClasses() {
         .Property("levelSceneObject", &LevelData::levelSceneObject)
         .Property("playerInspectorPoints", &LevelData::playerInspectorPoints)
         .Property("fishLineIds", &LevelData::fishLineIds)
+        .Property("Fishing3DDatas", &LevelData::Fishing3DDatas)
         .Property("lightmapCount", &LevelData::lightmapCount)
         // The loader's cache keeps the asset; the script holds it weakly.
         .Static("GetLevelData", [](int32_t sceneId) { return LevelData::GetLevelData(sceneId).get(); })
