@@ -1,42 +1,52 @@
 // nox-client: the headless game client.
 //   nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]
+//   nox-client --list-types
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
 // time until N frames have run or the app quits. --dump-frame writes the
-// render commands frame N recorded to FILE as text, one command a line.
+// render commands frame N recorded to FILE as text, one command a line. --list-types prints every
+// registered component type, asset type and script class, one a line
+// ("component UI.Text", "asset Texture2D", "class Nox.LogManager"), and exits.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/launch/startup_types.h"
+#include "all_types.h"
 #include "diagnostics/debug_options_startup.h"
-#include "fishing/lua/fishing_bindings.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
 #include "platform/assets/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
-#include "platform/lua/engine_bindings.h"
 #include "platform/engine/time.h"
+#include "platform/lua/class_info.h"
+#include "platform/object/component_registry.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/frame_text.h"
 #include "platform/render/render_pipeline.h"
-#include "platform/render/render_types.h"
 #include "platform/scene/scene_manager.h"
-#include "rendering/rendering_types.h"
-#include "ui/timeline/timeline_bindings.h"
-#include "ui/ui_bindings.h"
 
 namespace {
 
 constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
-  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]\n");
+  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]\n"
+                       "       nox-client --list-types\n");
   return 2;
+}
+
+int ListTypes() {
+  for (const engine::ComponentType* type : engine::ComponentRegistry::All())
+    std::printf("component %s\n", type->name().c_str());
+  for (const std::string& name : engine::AssetTypes::Names()) std::printf("asset %s\n", name.c_str());
+  for (const auto& info : engine::lua::detail::Registry::Instance().classes()) {
+    if (!info->full_name.empty()) std::printf("class %s\n", info->full_name.c_str());
+  }
+  return 0;
 }
 
 int Fail(const std::string& message) {
@@ -73,6 +83,9 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
     } else if (a == "--fps") {
       if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
+    } else if (a == "--list-types") {
+      RegisterAllTypes();
+      return ListTypes();
     } else if (a == "--help" || a == "-h") return Usage();
     else args.emplace_back(a);
   }
@@ -85,13 +98,7 @@ int main(int argc, char** argv) {
   engine::AppPlatform::SetCommandLineArgs(std::move(args));
 
   engine::MainThreadDispatcher::Initialize();
-  RegisterStartupTypes();
-  engine::lua::BindEngineClasses();
-  BindFishingClasses();
-  BindTimelineClasses();
-  RegisterRenderTypes();
-  RegisterRenderingTypes();
-  RegisterUiTypes();
+  RegisterAllTypes();
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   RegisterDebugOptions();

@@ -1,8 +1,12 @@
-// One frame of a fishing scene: 500 fish carried along their paths by the
-// tween engine and 100 bullets bouncing in the fish world, each casting its
-// box against the fish colliders. The plain baseline moves as many points
-// along straight lines and tests each bullet's box against every fish by
-// hand. Each case reports allocations per frame, which must be 0 once warm.
+// One frame of a fishing scene: 100, 1,000 or 10,000 fish carried along
+// their paths by the tween engine and 100 bullets bouncing in the fish world,
+// each casting its box against the fish colliders. The plain baseline moves
+// as many points along straight lines and tests each bullet's box against
+// every fish by hand. Each case reports heap calls per frame (malloc, free,
+// operator new and the Lua allocator alike), which must be 0 once warm, and
+// its time per fish, which must stay flat as the fish grow: the fish rows
+// past the screen are never near a bullet. The tear-down case times
+// destroying the whole scene, again per fish.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +15,7 @@
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "alloc_counter.h"
+#include "allocation_measure.h"
 #include "fishing/bullet/fishing_normal_bullet.h"
 #include "fishing/mover/fishing_runtime.h"
 #include "fishing/registry/fish_man.h"
@@ -25,7 +29,6 @@
 
 namespace {
 
-constexpr int kFish = 500;
 constexpr int kBullets = 100;
 constexpr int kFishLayer = 3;
 constexpr float kDt = 0.01f;
@@ -33,19 +36,11 @@ constexpr float kDt = 0.01f;
 constexpr int kRefireFrames = 2000;
 constexpr int kWarmFrames = 1000;
 
-// Warm frames first: the bullets' hit lists keep their storage, which grows
-// until it holds the most fish one box has met.
-template <class Step>
-void Measure(benchmark::State& state, Step step, int warmFrames) {
-  for (int i = 0; i < warmFrames; ++i) step();
-  long long allocations = 0;
-  for (auto _ : state) {
-    const long long before = nox_bench::AllocationCount();
-    step();
-    allocations += nox_bench::AllocationCount() - before;
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["allocs_per_iter"] = iterations > 0 ? static_cast<double>(allocations) / iterations : 0.0;
+// Seconds per fish of one iteration, printed next to the time.
+void PerFish(benchmark::State& state, int fish) {
+  state.counters["per_fish"] = benchmark::Counter(static_cast<double>(fish),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 // Where fish `i` starts and how its path runs: across the world and back,
@@ -83,8 +78,8 @@ void BuildWorld() {
   FishingRuntime::DictFishingDatas["bench.bytes"] = Path();
 }
 
-void MakeFish() {
-  for (int i = 0; i < kFish; ++i) {
+void MakeFish(int count) {
+  for (int i = 0; i < count; ++i) {
     engine::SceneObject* root = engine::SceneObject::Create("fish");
     root->transform()->set_position(FishStart(i));
     engine::SceneObject::Create("FishView")->transform()->SetParent(root->transform(), false);
@@ -127,39 +122,63 @@ void Fire(const std::vector<FishingNormalBullet*>& bullets) {
   }
 }
 
-void BM_FishingFrame(benchmark::State& state) {
-  BuildWorld();
-  MakeFish();
-  const std::vector<FishingNormalBullet*> bullets = MakeBullets();
-  Fire(bullets);
-  int frame = 0;
-  Measure(state, [&] {
-    if (++frame % kRefireFrames == 0) Fire(bullets);
-    engine::Engine::Tick(kDt);
-  }, kWarmFrames);
-  state.SetItemsProcessed(state.iterations() * (kFish + kBullets));
+void TearDown() {
   GameMan::Destroy();
   FishMan::Destroy();
   FishingRuntime::DictFishingDatas.clear();
   engine::Engine::Reset();
 }
-BENCHMARK(BM_FishingFrame)->Unit(benchmark::kMicrosecond);
+
+// Warm frames first: the bullets' hit lists keep their storage, which grows
+// until it holds the most fish one box has met.
+void BM_FishingFrame(benchmark::State& state) {
+  const int fish = static_cast<int>(state.range(0));
+  BuildWorld();
+  MakeFish(fish);
+  const std::vector<FishingNormalBullet*> bullets = MakeBullets();
+  Fire(bullets);
+  int frame = 0;
+  nox_bench::MeasureAllocations(state, [&] {
+    if (++frame % kRefireFrames == 0) Fire(bullets);
+    engine::Engine::Tick(kDt);
+  }, kWarmFrames);
+  PerFish(state, fish);
+  TearDown();
+}
+BENCHMARK(BM_FishingFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroying a scene of `fish` fish with their colliders and the bullets.
+void BM_FishingTearDown(benchmark::State& state) {
+  const int fish = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildWorld();
+    MakeFish(fish);
+    MakeBullets();
+    engine::Engine::Tick(kDt);
+    state.ResumeTiming();
+    TearDown();
+  }
+  PerFish(state, fish);
+}
+BENCHMARK(BM_FishingTearDown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same amount of movement and overlap testing with nothing in between.
 void BM_FishingFrame_plain(benchmark::State& state) {
-  std::vector<glm::vec3> fish(kFish);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<glm::vec3> fish(static_cast<size_t>(count));
   std::vector<glm::vec3> bullets(kBullets);
   std::vector<glm::vec3> velocity(kBullets);
   std::vector<int> ids;
-  ids.reserve(kFish);
-  for (int i = 0; i < kFish; ++i) fish[static_cast<size_t>(i)] = FishStart(i);
+  ids.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) fish[static_cast<size_t>(i)] = FishStart(i);
   for (int i = 0; i < kBullets; ++i) {
     const float a = glm::radians(static_cast<float>(i) * 37.0f);
     bullets[static_cast<size_t>(i)] = {static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 0.8f - 4.0f, 0};
     velocity[static_cast<size_t>(i)] = {std::cos(a) * 4.0f, std::sin(a) * 4.0f, 0.0f};
   }
   const glm::vec3 fishVelocity = kFishStep * 4.0f / kLegSeconds;
-  Measure(state, [&] {
+  nox_bench::MeasureAllocations(state, [&] {
     for (glm::vec3& f : fish) f += fishVelocity * kDt;
     for (size_t b = 0; b < bullets.size(); ++b) {
       glm::vec3& p = bullets[b];
@@ -174,12 +193,18 @@ void BM_FishingFrame_plain(benchmark::State& state) {
       benchmark::DoNotOptimize(ids.data());
     }
   }, kWarmFrames);
-  state.SetItemsProcessed(state.iterations() * (kFish + kBullets));
+  PerFish(state, count);
 }
-BENCHMARK(BM_FishingFrame_plain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FishingFrame_plain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return nox_bench::RunWithRatios(argc, argv, {{"BM_FishingFrame", "BM_FishingFrame_plain"}});
+  return nox_bench::RunWithRatios(argc, argv,
+                                  {{"BM_FishingFrame/100", "BM_FishingFrame_plain/100"},
+                                   {"BM_FishingFrame/1000", "BM_FishingFrame_plain/1000"},
+                                   {"BM_FishingFrame/10000", "BM_FishingFrame_plain/10000"},
+                                   {"BM_FishingFrame/1000.per_fish", "BM_FishingFrame/100.per_fish"},
+                                   {"BM_FishingFrame/10000.per_fish", "BM_FishingFrame/100.per_fish"},
+                                   {"BM_FishingTearDown/10000/iterations:3.per_fish", "BM_FishingTearDown/1000/iterations:3.per_fish"}});
 }

@@ -1,5 +1,7 @@
 // Console output of Google Benchmark plus, at the end, each measured case's
 // time as a multiple of its plain baseline ("<name>" against "<baseline>").
+// "<name>.<counter>" compares a counter of the run instead of its time (a
+// cost per object, to see it stay flat as the objects grow).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,7 +21,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      if (r.run_type != Run::RT_Iteration) continue;
+      times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      for (const auto& [counter, value] : r.counters) times_[r.benchmark_name() + "." + counter] = value.value;
     }
   }
 

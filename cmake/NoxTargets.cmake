@@ -1,7 +1,7 @@
 # nox_library(NAME DEPENDS dep...): one static library from every .cpp below the
 # calling folder. Headers are included as "folder/sub/file.h" from src/.
 set(NOX_WARNINGS -Wall -Wextra -Werror)
-if(NOX_SANITIZE)
+if(NOX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # The sanitizers' instrumentation makes GCC report uninitialised reads inside
   # std::variant that cannot happen; the plain build keeps the warning.
   list(APPEND NOX_WARNINGS -Wno-maybe-uninitialized)

@@ -7,8 +7,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   liblua5.4-dev lua5.4 lua-socket
   nlohmann-json3-dev liblzma-dev libzip-dev libssl-dev libcurl4-openssl-dev
-  libglm-dev libbullet-dev libsqlite3-dev libpng-dev
+  libglm-dev libbullet-dev libsqlite3-dev libpng-dev libspng-dev
   nginx-light openssl python3 zip unzip xz-utils curl
+  clang libclang-rt-dev
   opencc libopencc-data
 )
 missing=()

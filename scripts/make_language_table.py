@@ -17,14 +17,23 @@ import sys
 
 
 def read(path):
+    """Each character's counterparts, the preferred one first."""
     table = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, values = line.rstrip("\n").partition("\t")
             candidates = values.split(" ")
             if len(key) == 1 and candidates and len(candidates[0]) == 1:
-                table.setdefault(key, candidates[0])
+                table.setdefault(key, candidates)
     return table
+
+
+# Characters whose first counterpart in the dictionary is the rarer one for
+# the texts of a game (签到 would read 籤到, 时钟 時鍾): the counterpart chosen
+# instead, which must be one of the dictionary's own. A character table cannot
+# choose by phrase, so 表 stays 表 (钟表 reads 鐘表, not 鐘錶): 錶 would turn
+# every 表格 and 代表 wrong.
+PREFERRED = {"签": "簽", "钟": "鐘"}
 
 
 def bmp(c):
@@ -32,8 +41,13 @@ def bmp(c):
 
 
 def main(st_path, ts_path, out_path):
-    s2t = {s: t for s, t in read(st_path).items() if bmp(s) and bmp(t)}
-    t2s = {t: s for t, s in read(ts_path).items() if bmp(t) and bmp(s)}
+    st = read(st_path)
+    for s, t in PREFERRED.items():
+        if t not in st.get(s, []):
+            sys.exit(f"make_language_table.py: {t} is not a counterpart of {s} in {st_path}")
+        st[s] = [t]
+    s2t = {s: c[0] for s, c in st.items() if bmp(s) and bmp(c[0])}
+    t2s = {t: c[0] for t, c in read(ts_path).items() if bmp(t) and bmp(c[0])}
     pairs, to_t, to_s = [], {}, {}
 
     def add(t, s):

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds the platform tests with AddressSanitizer and UBSan in build-asan/ and
-# runs them: the Lua binding's error paths (C++ exceptions inside Lua calls,
-# Lua errors inside native callbacks) must neither leak nor skip destructors.
-# Then the end-to-end tests run the instrumented nox-client on the packed demo,
-# bad input included: a leak or a bad access fails the client's exit status.
+# Builds the whole tree with clang under AddressSanitizer and UBSan in
+# build-asan/ and runs every test program there: a leak, a bad access or
+# undefined behaviour fails the test (the end-to-end tests run the
+# instrumented nox-client, so its exit status carries the report). The same
+# instrumented objects make the libFuzzer targets, each run briefly
+# afterwards by scripts/fuzz.sh (NOX_FUZZ_SECONDS each, default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOX_SANITIZE=ON -DNOX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$(nproc)" --target nox_platform_tests nox_e2e_tests
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# -O1 with line tables only: reports keep file and line, the build stays quick.
+cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DNOX_SANITIZE=ON -DNOX_BUILD_FUZZ=ON -DNOX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-asan -j "${NOX_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-NOX_SOURCE_DIR="$PWD" build-asan/tests/nox_platform_tests
-NOX_SOURCE_DIR="$PWD" build-asan/tests/nox_e2e_tests
+NOX_SOURCE_DIR="$PWD" ctest --test-dir build-asan --output-on-failure -j "${NOX_JOBS:-$(nproc)}" --timeout 900
+NOX_FUZZ_BUILD=build-asan scripts/fuzz.sh "${NOX_FUZZ_SECONDS:-10}"

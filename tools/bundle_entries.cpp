@@ -24,8 +24,20 @@ bool BundleEntriesFromFolder(const fs::path& folder, std::vector<engine::BundleE
     return false;
   }
   std::sort(files.begin(), files.end());
+  // A link may point anywhere: what it resolves to must stay below the folder.
+  const fs::path base = fs::canonical(folder, ec);
+  if (ec) {
+    error = engine::Format("cannot resolve '{0}': {1}", folder.string(), ec.message());
+    return false;
+  }
   entries.clear();
   for (const fs::path& file : files) {
+    const fs::path target = fs::canonical(file, ec);
+    const fs::path inside = ec ? fs::path() : target.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == "..") {
+      error = engine::Format("refusing '{0}': it resolves outside '{1}'", file.string(), folder.string());
+      return false;
+    }
     engine::BundleEntry entry{file.lexically_relative(folder).generic_string(), {}};
     if (!ReadWholeFile(file, entry.bytes, error)) return false;
     entries.push_back(std::move(entry));

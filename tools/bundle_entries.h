@@ -1,5 +1,6 @@
 // The entries of a bundle made from a folder: every file below it, named by
-// its '/'-separated path from there, in name order.
+// its '/'-separated path from there, in name order. A file that resolves
+// (through a symbolic link) outside the folder fails the whole listing.
 #pragma once
 
 #include <filesystem>

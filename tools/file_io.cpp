@@ -9,6 +9,26 @@
 
 namespace nox_pack {
 
+std::string OutputFileProblem(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return {};
+  const char* what = status.type() == std::filesystem::file_type::symlink     ? "a symbolic link"
+                     : status.type() == std::filesystem::file_type::directory ? "a folder"
+                                                                              : "not a regular file";
+  return "refusing to replace '" + path.string() + "': it is " + what;
+}
+
+std::string OutputFolderProblem(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::directory)
+    return {};
+  return "refusing to write into '" + path.string() + "': it is not a folder";
+}
+
 bool ReadWholeFile(const std::filesystem::path& path, engine::Bytes& out, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
@@ -29,6 +49,8 @@ bool ReadWholeFile(const std::filesystem::path& path, engine::Bytes& out, std::s
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView bytes, std::string& error) {
+  error = OutputFileProblem(path);
+  if (!error.empty()) return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(getpid());

@@ -16,7 +16,7 @@ std::optional<VersionText> ParseVersionText(const std::string& text) {
   if (parts.size() != 2) return std::nullopt;
   const auto major = nox::manifest::ParseInt32(parts[0]);
   const auto branch = nox::manifest::ParseInt32(parts[1]);
-  if (!major || !branch) return std::nullopt;
+  if (!major || !branch || *major < 0 || *branch < 0) return std::nullopt;
   return VersionText{*major, *branch};
 }
 

@@ -9,14 +9,16 @@
 #include "platform/text/format.h"
 #include "platform/ui/screen.h"
 
-NOX_COMPONENT(DynamicResolutionTest, "DynamicResolutionTest", engine::Behaviour)
-    .Ref("screenText", &DynamicResolutionTest::screenText)
-    .Field("maxResolutionWidthScale", &DynamicResolutionTest::maxResolutionWidthScale)
-    .Field("maxResolutionHeightScale", &DynamicResolutionTest::maxResolutionHeightScale)
-    .Field("minResolutionWidthScale", &DynamicResolutionTest::minResolutionWidthScale)
-    .Field("minResolutionHeightScale", &DynamicResolutionTest::minResolutionHeightScale)
-    .Field("scaleWidthIncrement", &DynamicResolutionTest::scaleWidthIncrement)
-    .Field("scaleHeightIncrement", &DynamicResolutionTest::scaleHeightIncrement);
+void DynamicResolutionTest::RegisterType() {
+  NOX_COMPONENT(DynamicResolutionTest, "DynamicResolutionTest", engine::Behaviour)
+      .Ref("screenText", &DynamicResolutionTest::screenText)
+      .Field("maxResolutionWidthScale", &DynamicResolutionTest::maxResolutionWidthScale)
+      .Field("maxResolutionHeightScale", &DynamicResolutionTest::maxResolutionHeightScale)
+      .Field("minResolutionWidthScale", &DynamicResolutionTest::minResolutionWidthScale)
+      .Field("minResolutionHeightScale", &DynamicResolutionTest::minResolutionHeightScale)
+      .Field("scaleWidthIncrement", &DynamicResolutionTest::scaleWidthIncrement)
+      .Field("scaleHeightIncrement", &DynamicResolutionTest::scaleHeightIncrement);
+}
 
 namespace {
 

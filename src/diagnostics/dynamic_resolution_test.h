@@ -9,6 +9,7 @@
 
 class DynamicResolutionTest : public engine::Behaviour {
  public:
+  static void RegisterType();
   engine::Handle<engine::Text> screenText;
   float maxResolutionWidthScale = 1.0f;
   float maxResolutionHeightScale = 1.0f;

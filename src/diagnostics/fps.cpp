@@ -12,7 +12,9 @@
 #include "platform/text/format.h"
 #include "platform/ui/screen.h"
 
-NOX_COMPONENT(Fps, "Fps", engine::GuiBehaviour);
+void Fps::RegisterType() {
+  NOX_COMPONENT(Fps, "Fps", engine::GuiBehaviour);
+}
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 class Fps : public engine::GuiBehaviour {
  public:
+  static void RegisterType();
   // The stats behind the lines that name no stat of the engine's own.
   static constexpr const char* kUiParticleRefreshStat = "UIParticleRenderer.Refresh";
   static constexpr const char* kUiParticleCountStat = "UIParticleRenderer.ParticleCount";

@@ -5,7 +5,9 @@
 #include "platform/object/component_registry.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(ShowFPS, "ShowFPS", engine::GuiBehaviour).Field("updateInterval", &ShowFPS::updateInterval);
+void ShowFPS::RegisterType() {
+  NOX_COMPONENT(ShowFPS, "ShowFPS", engine::GuiBehaviour).Field("updateInterval", &ShowFPS::updateInterval);
+}
 
 void ShowFPS::Awake() {
   passed = 0.0f;

@@ -10,6 +10,7 @@
 
 class ShowFPS : public engine::GuiBehaviour {
  public:
+  static void RegisterType();
   float updateInterval = 0.5f;
 
   float currFPS() const { return currFPS_; }

@@ -1,5 +1,5 @@
-// Registers the Lua host's classes for the scripts. LuaEnvUtil::BindClasses
-// runs them once per process, before the first environment that needs them.
+// The Lua host's script classes, file by file; RegisterScriptingTypes() runs
+// them once per process, before the first environment is made.
 #pragma once
 
 void BindEnvClasses();

@@ -1,25 +1,21 @@
 #include "ui/ui_bindings.h"
 
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/canvas_scaler.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "ui/audio/audio_controller.h"
+#include "ui/audio/shared_audio_pool.h"
 #include "ui/canvas/ui_coordinate_convertor.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/reward/random_drop.h"
 #include "ui/screen/screen_safe_area_drawer.h"
 #include "ui/screen/ui_adapter.h"
+#include "ui/timeline/timeline_bindings.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/tween/one_tween_group.h"
 #include "ui/tween/one_tween_transform.h"
 
 void RegisterUiTypes() {
   static const bool registered = [] {
-    engine::Image::RegisterType();
-    engine::Button::RegisterType();
-    engine::CanvasGroup::RegisterType();
-    engine::CanvasScaler::RegisterType();
+    AudioController::RegisterType();
+    SharedAudioPool::RegisterType();
     Foundation::UI::UICoordinateConvertor::RegisterType();
     UIAdapter::RegisterType();
     ScreenSafeAreaDrawer::RegisterType();
@@ -33,6 +29,8 @@ void RegisterUiTypes() {
     Orrin::UI::SpriteAnimation::RegisterType();
     Orrin::UI::RandomDropItem::RegisterType();
     Orrin::UI::RandomDrop::RegisterType();
+    BindUiClasses();
+    BindTimelineClasses();
     return true;
   }();
   (void)registered;
@@ -45,6 +43,7 @@ void BindUiClasses() {
     BindScreenClasses();
     BindLocalizeClasses();
     BindRewardClasses();
+    BindTweenHelperClasses();
     return true;
   }();
   (void)bound;

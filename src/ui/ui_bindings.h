@@ -1,13 +1,14 @@
-// The UI toolkit's component types and Lua-facing classes. Start-up calls
-// both once, before the first scene and the first Lua environment.
+// The UI toolkit's component types, asset types and script classes (see
+// platform/platform_registration.h). Start-up calls RegisterUiTypes() once,
+// after RegisterUpdateTypes(); calling it again does nothing.
 #pragma once
 
 void RegisterUiTypes();
+// Its script classes, file by file (RegisterUiTypes() calls them).
 void BindUiClasses();
-
-// Per-file registrations, called by BindUiClasses.
 void BindUiEngineClasses();
 void BindUiHelperClasses();
 void BindScreenClasses();
 void BindLocalizeClasses();
 void BindRewardClasses();
+void BindTweenHelperClasses();

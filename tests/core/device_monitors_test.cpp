@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/config/env_helper.h"
-#include "core/launch/startup_bindings.h"
 #include "core/utility/utility.h"
 #include "platform/device/device_services.h"
 #include "platform/engine/engine.h"
@@ -269,7 +268,6 @@ TEST_F(DeviceMonitors, SetParentResetsTheLocalPoseAndRefusesNulls) {
 }
 
 TEST_F(DeviceMonitors, ScriptListenersFailingOrOfAClosedEnvironmentDoNotStopThePolls) {
-  BindStartupClasses();
   battery->now = {BatteryStatus::Charging, 0.42f};
   reach->now = NetworkReachability::ReachableViaLocalAreaNetwork;
   Utility::PingWatchIP.clear();

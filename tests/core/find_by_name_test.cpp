@@ -15,8 +15,10 @@ namespace {
 class Marker : public engine::Behaviour {};
 class SpecialMarker : public Marker {};
 
-NOX_COMPONENT(Marker, "Test.Find.Marker", engine::Behaviour);
-NOX_COMPONENT(SpecialMarker, "Test.Find.SpecialMarker", Marker);
+void RegisterMarkers() {
+  NOX_COMPONENT(Marker, "Test.Find.Marker", engine::Behaviour);
+  NOX_COMPONENT(SpecialMarker, "Test.Find.SpecialMarker", Marker);
+}
 
 // p ── A ── A1 ── X(deep)
 //   │        └─ Z
@@ -26,6 +28,7 @@ class FindByNameTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    RegisterMarkers();
     p = Make("p");
     a = Make("A", p);
     a1 = Make("A1", a);

@@ -10,7 +10,6 @@
 #include "core/launch/hot_update_launcher.h"
 #include "core/launch/hot_update_launcher_params.h"
 #include "core/launch/launcher.h"
-#include "core/launch/startup_types.h"
 #include "nox/build_settings.h"
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
@@ -60,7 +59,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 void LauncherAppTest::SetUp() {
-  RegisterStartupTypes();
   EngineTest::SetUp();
   engine::SceneManager::Reset();
   ResetStartupStatics();

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/launch/launcher.h"
-#include "core/launch/startup_bindings.h"
 #include "core/lifecycle/lifecycle_manager_events.h"
 #include "core/timer/timer.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_env.h"
+#include "platform/object/scene_object.h"
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 
@@ -22,7 +23,6 @@ class LuaSurfaceTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    BindStartupClasses();
     env = std::make_unique<LuaEnv>();
   }
   void TearDown() override {
@@ -47,8 +47,9 @@ TEST_F(LuaSurfaceTest, TimersScheduleCancelAndPassTheirArgument) {
     Timer.DelayDoWithArg(0, "payload", function(arg) seen = arg end)
     repeating = Timer.RepeatDo(0, 0, -1, function() runs = runs + 10 end)
     assert(repeating.Alive and repeating.Id == 3)
-    dead = Timer.DelayDo(0, nil)
-    assert(not dead.Alive)
+    -- No function: the timer's warning, and no handle.
+    assert(Timer.DelayDo(0, nil) == nil)
+    assert(Timer.RepeatDoSafeWithArg(nil, 0, 1, 2, "x", nil) == nil)
   )");
   for (int i = 0; i < 3; ++i) engine::Engine::Tick(0.1f);
   Run(R"(
@@ -61,13 +62,25 @@ TEST_F(LuaSurfaceTest, TimersScheduleCancelAndPassTheirArgument) {
   EXPECT_EQ(env->GetGlobal<int>("runs"), 21);
 }
 
-TEST_F(LuaSurfaceTest, AScriptCallbackOfAClosedEnvironmentIsALoggedNoOp) {
-  Run("Timer.DelayDo(0.5, function() error('must not run') end)");
+// Closing the environment (a restart) cancels the timers of its callbacks,
+// global and safe, one-shot and repeating: nothing runs and nothing warns.
+TEST_F(LuaSurfaceTest, ClosingAnEnvironmentCancelsItsTimers) {
+  engine::SceneObject* fish = engine::SceneObject::Create("fish");
+  env->SetGlobal("fish", fish);
+  Run(R"(
+    Timer.DelayDo(0.5, function() error('must not run') end)
+    Timer.RepeatDo(0, 0.1, -1, function() error('must not run') end)
+    Timer.RepeatDoSafe(fish, 0, 0.1, -1, function() error('must not run') end)
+    handle = Timer.DelayDoSafe(fish, 0.3, function() error('must not run') end)
+  )");
+  Timer::DelayDo(0.2f, [](const std::any&) {});  // native: not tied to the environment
   env->Dispose();
   testing_support::ConsoleCapture console;
   for (int i = 0; i < 10; ++i) engine::Engine::Tick(0.1f);
-  EXPECT_EQ(console.Count(LogType::Error, "must not run"), 0);
-  EXPECT_GE(console.Count(LogType::Warning), 1);
+  EXPECT_EQ(console.Count(LogType::Error), 0);
+  EXPECT_EQ(console.Count(LogType::Warning), 0);
+  EXPECT_TRUE(fish->GetComponent<Timer>()->eventList().empty());
+  EXPECT_TRUE(Timer::mainObject()->GetComponent<Timer>()->eventList().empty());
 }
 
 TEST_F(LuaSurfaceTest, GameIdentityAndTheLaunchText) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "core/crypto/encrypt_config.h"
 #include "core/crypto/script_cache_archive.h"
 #include "nox/build_settings.h"
@@ -142,6 +144,52 @@ TEST_F(PackTool, BadInputGetsOneLineAndANonZeroExit) {
   EXPECT_EQ(help.status, 0);
   for (const char* verb : {"encrypt", "decrypt", "lzma", "unlzma", "md5", "script-cache", "module"})
     EXPECT_NE(help.output.find(verb), std::string::npos) << verb;
+}
+
+// Outputs that are not plain files are never replaced, links out of a bundle's
+// folder are not followed, and numbers out of range are usage errors.
+TEST_F(PackTool, HostileOutputsLinksAndNumbersAreRefused) {
+  namespace fs = std::filesystem;
+  WriteFileBytes(dir_ / "plain", engine::ToBytes("some text"));
+  WriteFileBytes(dir_ / "precious", engine::ToBytes("keep me"));
+  fs::create_symlink(dir_ / "precious", dir_ / "link");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder");
+  fs::create_directories(dir_ / "assets/sub");
+  WriteFileBytes(dir_ / "assets/a.txt", engine::ToBytes("a"));
+  fs::create_symlink(dir_ / "precious", dir_ / "assets/sub/out.txt");
+  fs::create_directories(dir_ / "inside/sub");
+  WriteFileBytes(dir_ / "inside/a.txt", engine::ToBytes("a"));
+  fs::create_symlink("../a.txt", dir_ / "inside/sub/again.txt");
+  fs::create_directories(dir_ / "published");
+  WriteFileBytes(dir_ / "published/f.bin", engine::ToBytes("f"));
+  fs::create_symlink(dir_ / "precious", dir_ / "published/Version.txt");
+  const std::pair<std::string, const char*> cases[] = {
+      {"encrypt --word w " + P("plain") + " " + P("link"), "symbolic link"},
+      {"lzma " + P("plain") + " " + P("fifo"), "not a regular file"},
+      {"bundle " + P("inside") + " " + P("folder"), "is a folder"},
+      {"bundle " + P("inside") + " " + P("link"), "symbolic link"},
+      {"bundle " + P("assets") + " " + P("x"), "resolves outside"},
+      {"catalogue " + P("folder") + " " + P("plain"), "not a folder"},
+      {"module a.b " + P("plain") + " " + P("plain"), "not a folder"},
+      {"manifest " + P("published") + " 1.0", "symbolic link"},
+      {"manifest " + P("inside") + " 1.0 --package -5", "--package"},
+      {"manifest " + P("inside") + " -1.0", "VERSION"},
+      {"manifest " + P("inside") + " 1.99999999999", "VERSION"},
+  };
+  for (const auto& [args, reason] : cases) {
+    const auto r = RunErr(args);
+    EXPECT_NE(r.status, 0) << args;
+    EXPECT_NE(r.output.find(reason), std::string::npos) << args << " -> " << r.output;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "published/Version.txt"));
+  EXPECT_EQ(engine::AsText(ReadFileBytes(dir_ / "precious")), "keep me");
+  EXPECT_FALSE(fs::exists(dir_ / "x"));
+  EXPECT_FALSE(fs::exists(dir_ / "inside/Version.txt"));
+  // A link that stays inside the folder is packed as the file it names.
+  ASSERT_EQ(Run("bundle " + P("inside") + " " + P("ok.bundle")).status, 0);
 }
 
 }  // namespace

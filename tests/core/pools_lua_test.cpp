@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/event/event_component.h"
-#include "core/launch/startup_bindings.h"
 #include "core/pool/pool_lua_values.h"
 #include "core/pool/reference_loans.h"
 #include "core/pool/reference_pool.h"
@@ -38,7 +37,6 @@ class PoolsLuaTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ReferencePool::ClearAll();
-    BindStartupClasses();
     // Pooled classes the scripts touch are bound with their base, so an
     // object handed out as an IReference shows its own members.
     static const bool bound = [] {
@@ -147,6 +145,26 @@ TEST_F(PoolsLuaTest, ScriptsCanRunAnEventManagerOfTheirOwn) {
     m:Shutdown()
     assert(m.EventHandlerCount == 0)
     assert(GameEngine.EventPoolMode.AllowNoHandler == 1 and GameEngine.EventPoolMode.AllowMultiHandler == 2)
+  )");
+}
+
+// A script handler's error ends its event and reaches whoever fired or
+// updated, as a native handler's does: later handlers are not called.
+TEST_F(PoolsLuaTest, AScriptHandlersErrorEndsTheEventAndReachesTheCaller) {
+  Run(R"(
+    local RP = GameEngine.ReferencePool
+    local m = GameEngine.EventManager.New()
+    local calls = {}
+    m:Subscribe(21, function() calls[#calls + 1] = "first"; error("handler boom") end)
+    m:Subscribe(21, function() calls[#calls + 1] = "second" end)
+    expect_error("handler boom", m.FireNow, m, nil, RP.Acquire("Tests.PingArgs"))
+    assert(#calls == 1, #calls)
+
+    m:Fire(nil, RP.Acquire("Tests.PingArgs"))
+    m:Fire(nil, RP.Acquire("Tests.PingArgs"))
+    expect_error("handler boom", m.Update, m, 0.1, 0.1)
+    assert(#calls == 2 and m.EventCount == 1, #calls .. " " .. m.EventCount)
+    m:Shutdown()
   )");
 }
 

@@ -64,10 +64,21 @@ TEST_F(StringHelpersTest, IntegerConversions) {
 }
 
 TEST_F(StringHelpersTest, FloatAndBooleanConversions) {
-  EXPECT_EQ(StringUtils::ToDouble(" 2.5e3 "), 2500.0);
   EXPECT_EQ(StringUtils::ToDouble(""), 0.0);
-  EXPECT_THROW(StringUtils::ToDouble("2,5x"), std::invalid_argument);
   EXPECT_EQ(StringUtils::ToFloat("0.1"), 0.1f);
+  // The default culture: '.' decimal point, ',' group separators in the
+  // whole part, sign and exponent; words are not numbers.
+  const struct {
+    const char* text;
+    double value;
+  } numbers[] = {{" 2.5e3 ", 2500.0}, {"1,000", 1000.0}, {"-1,234,567.25", -1234567.25}, {"+.5", 0.5},
+                 {"7.", 7.0},         {"1E-2", 0.01},   {"12,34", 1234.0}};
+  for (const auto& c : numbers) EXPECT_EQ(StringUtils::ToDouble(c.text), c.value) << c.text;
+  for (const char* text : {"2,5x", "inf", "-inf", "Infinity", "NaN", "nan", ",5", "1.000,5", "0x10", "1e", "e5",
+                           "--1", "+", ".", "1 000", "1e400"}) {
+    EXPECT_THROW(StringUtils::ToDouble(text), std::invalid_argument) << text;
+    EXPECT_THROW(StringUtils::ToFloat(text), std::invalid_argument) << text;
+  }
 
   const struct {
     const char* text;

@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/launch/startup_bindings.h"
 #include "core/web/web_texture_loader.h"
 #include "platform/lua/lua_env.h"
 #include "support/console_capture.h"
@@ -185,7 +184,6 @@ TEST_F(WebTexture, MissingTargetsAreErrorsOfTheCall) {
 }
 
 TEST_F(WebTexture, ScriptsLoadIntoTheirImages) {
-  BindStartupClasses();
   engine::lua::LuaEnv env;
   env.SetGlobal("image", image);
   env.SetGlobal("url", nginx().url("pics/a.png"));

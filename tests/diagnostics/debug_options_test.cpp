@@ -17,7 +17,6 @@
 #include "platform/sdk/log_viewer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
-#include "core/launch/startup_bindings.h"
 #include "diagnostics/dynamic_resolution_test.h"
 #include "diagnostics/fps.h"
 #include "diagnostics/show_fps.h"
@@ -360,7 +359,6 @@ class DiagnosticsLuaTest : public LuaHostTest {
  protected:
   void SetUp() override {
     LuaHostTest::SetUp();
-    BindStartupClasses();
     engine::DebugConsole::Reset();
     LuaEnvUtil::Init();
   }

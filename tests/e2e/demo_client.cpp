@@ -18,9 +18,12 @@ using testing_support::ShellQuote;
 // A hung client fails its test instead of the whole run.
 constexpr int kTimeoutSeconds = 120;
 
-std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& environment = "") {
   std::string line = "timeout ";
-  line.append(std::to_string(kTimeoutSeconds)).append(" ").append(ShellQuote(program));
+  line.append(std::to_string(kTimeoutSeconds)).append(" ");
+  if (!environment.empty()) line.append("env ").append(environment).append(" ");
+  line.append(ShellQuote(program));
   for (const auto& arg : args) line.append(" ").append(ShellQuote(arg));
   return line.append(" 2>&1");
 }
@@ -77,11 +80,16 @@ DemoPackage::DemoPackage() : app_(dir_ / "app") {
   fs::copy(BuiltPackage(), app_, fs::copy_options::recursive);
 }
 
-ClientRun DemoPackage::Run(const std::vector<std::string>& args, int frames) const {
-  std::vector<std::string> all{"--app", app_.string(), "--data", (dir_ / "data").string(), "--frames",
+ClientRun DemoPackage::Run(const std::vector<std::string>& args, int frames, const std::string& environment) const {
+  return RunClient(app_, dir_ / "data", args, frames, environment);
+}
+
+ClientRun RunClient(const fs::path& app, const fs::path& data, const std::vector<std::string>& args, int frames,
+                    const std::string& environment) {
+  std::vector<std::string> all{"--app", app.string(), "--data", data.string(), "--frames",
                                std::to_string(frames), "--fps", "1000"};
   all.insert(all.end(), args.begin(), args.end());
-  const auto result = RunCommand(CommandLine(std::string(NOX_BINARY_DIR) + "/app/nox-client", all));
+  const auto result = RunCommand(CommandLine(std::string(NOX_BINARY_DIR) + "/app/nox-client", all, environment));
   ClientRun run;
   // timeout answers 124 for a hang and 128 + the signal for a crash.
   run.status = result.status == 124 || result.status > 128 ? -1 : result.status;

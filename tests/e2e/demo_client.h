@@ -39,13 +39,21 @@ class DemoPackage {
   // The writable resource folder the client's runs share.
   std::filesystem::path local(const std::string& rel) const { return dir_ / "data/persistent/src" / rel; }
 
-  // Runs nox-client on the package for at most `frames` frames at a high rate.
-  ClientRun Run(const std::vector<std::string>& args, int frames) const;
+  // Runs nox-client on the package for at most `frames` frames at a high rate;
+  // `environment` ("NAME=value ...") is set for the client alone.
+  ClientRun Run(const std::vector<std::string>& args, int frames, const std::string& environment = "") const;
+  const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
   testing_support::TempDir dir_;
   std::filesystem::path app_;
 };
+
+// Runs nox-client on the package `app` with the data folder `data` for at
+// most `frames` frames at a high rate, with `environment` ("NAME=value ...")
+// added to its environment.
+ClientRun RunClient(const std::filesystem::path& app, const std::filesystem::path& data,
+                    const std::vector<std::string>& args, int frames, const std::string& environment = "");
 
 // Runs nox-pack with `args`; its exit status.
 int Pack(const std::vector<std::string>& args);

@@ -81,6 +81,13 @@ TEST_F(MoverLuaTest, PatrolFieldsAndEventsAreTheScriptsToo) {
   auto* mover = fish->GetComponent<Fishing3DRuntime>();
   EXPECT_FLOAT_EQ(mover->patrolRange, 0.0f);
   EXPECT_FLOAT_EQ(mover->timeInLine, 3.5f);
+
+  // A negative range is refused by the generator: the script's call fails.
+  ASSERT_TRUE(env.DoString(R"(
+    mover.patrolRange = -1
+    local ok, err = pcall(Fishing3DRuntime.Create, fish, "roam.bytes", false, nil, 42, 0)
+    assert(not ok and tostring(err):find("minValue", 1, true), tostring(err))
+  )"));
 }
 
 TEST_F(MoverLuaTest, SamplerAndRotationFixParsing) {

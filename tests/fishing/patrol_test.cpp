@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <glm/geometric.hpp>
 
 #include "fishing/mover/fishing_3d_runtime.h"
@@ -14,11 +16,28 @@ using UnusedInScript::Fishing3DDatas;
 // Centre (2.5, 1, -3.6), range 5: x from next(-3, 7), z from next(-8, 2).
 constexpr glm::vec3 kCentre{2.5f, 1.0f, -3.6f};
 
-glm::vec3 Target(engine::SeededRandom& r) {
-  const float x = static_cast<float>(r.Next(-3, 7)) + static_cast<float>(r.NextDouble());
-  const float z = static_cast<float>(r.Next(-8, 2)) + static_cast<float>(r.NextDouble());
-  return {x, kCentre.y, z};
-}
+// The route replayed from the generator's raw integers, as a peer with the
+// reference generator draws it: x's whole part, x's fraction, z's whole part,
+// z's fraction, each from its own sample.
+class Route {
+ public:
+  explicit Route(int32_t seed, float range = 5.0f) : random_(seed), range_(static_cast<int32_t>(range)) {}
+  glm::vec3 Next() {
+    const int32_t cx = static_cast<int32_t>(kCentre.x);
+    const int32_t cz = static_cast<int32_t>(kCentre.z);
+    const int32_t xWhole = cx - range_ + static_cast<int32_t>(Sample() * (2.0 * range_));
+    const double xFraction = Sample();
+    const int32_t zWhole = cz - range_ + static_cast<int32_t>(Sample() * (2.0 * range_));
+    const double zFraction = Sample();
+    return {static_cast<float>(xWhole) + static_cast<float>(xFraction), kCentre.y,
+            static_cast<float>(zWhole) + static_cast<float>(zFraction)};
+  }
+
+ private:
+  double Sample() { return random_.Next() * (1.0 / 2147483647.0); }
+  engine::SeededRandom random_;
+  int32_t range_;
+};
 
 class PatrolTest : public MoverTest {
  protected:
@@ -36,25 +55,66 @@ class PatrolTest : public MoverTest {
 };
 
 TEST_F(PatrolTest, TargetsAreAPureFunctionOfTheSeed) {
-  for (int32_t seed : {0, 42, -7}) {
-    engine::SceneObject* fish = MakeFish();
-    Fishing3DRuntime* mover = Fishing3DRuntime::Create(fish, "roam.bytes", {}, seed, 0.0f);
-    ASSERT_NE(mover, nullptr);
-    engine::SeededRandom expected(seed);
-    EXPECT_TRUE(mover->isFishRandom);
-    EXPECT_EQ(mover->seed, seed);
-    EXPECT_EQ(mover->fishlineid, 9u);
-    EXPECT_FLOAT_EQ(mover->timeInUpdate, 0.0f);
-    EXPECT_EQ(mover->curPointIndex, 1);
-    EXPECT_EQ(mover->target(), Target(expected)) << seed;
-    EXPECT_EQ(fish->transform()->position(), kCentre);
+  // A range below 1 truncates to 0: the whole-part draw is an empty range,
+  // which still takes its sample.
+  for (const float range : {5.0f, 0.7f}) {
+    for (int32_t seed : {0, 42, -7, 123}) {
+      engine::SceneObject* fish = MakeFish();
+      fish->GetOrAddComponent<Fishing3DRuntime>()->patrolRange = range;
+      Fishing3DRuntime* mover = Fishing3DRuntime::Create(fish, "roam.bytes", {}, seed, 0.0f);
+      ASSERT_NE(mover, nullptr);
+      Route expected(seed, range);
+      EXPECT_TRUE(mover->isFishRandom);
+      EXPECT_EQ(mover->seed, seed);
+      EXPECT_EQ(mover->fishlineid, 9u);
+      EXPECT_FLOAT_EQ(mover->timeInUpdate, 0.0f);
+      EXPECT_EQ(mover->curPointIndex, 1);
+      EXPECT_EQ(mover->target(), expected.Next()) << seed << " range " << range;
+      EXPECT_EQ(fish->transform()->position(), kCentre);
+    }
   }
 }
 
+TEST_F(PatrolTest, LateJoinWithASmallRangeFollowsThePeersRoute) {
+  // Seed 123, range 0.7, joining 5 s in: replay the legs (1 unit/s, 1 s wait).
+  Route route(123, 0.7f);
+  glm::vec3 p = kCentre;
+  float t = 5.0f;
+  int targets = 0;
+  glm::vec3 expected{};
+  while (true) {
+    const glm::vec3 target = route.Next();
+    ++targets;
+    const float travel = glm::distance(p, target);
+    if (travel > t) {
+      expected = p + glm::normalize(target - p) * t;
+      break;
+    }
+    p = target;
+    t -= 1.0f + travel;
+    if (t < 0.0f) {
+      expected = p;
+      break;
+    }
+  }
+  engine::SceneObject* fish = MakeFish();
+  fish->GetOrAddComponent<Fishing3DRuntime>()->patrolRange = 0.7f;
+  Fishing3DRuntime* mover = Fishing3DRuntime::Create(fish, "roam.bytes", {}, 123, 5000.0f);
+  ASSERT_NE(mover, nullptr);
+  EXPECT_EQ(mover->curPointIndex, targets);
+  EXPECT_NEAR(glm::distance(fish->transform()->position(), expected), 0.0f, 1e-4f);
+}
+
+TEST_F(PatrolTest, ANegativeRangeIsRefused) {
+  engine::SceneObject* fish = MakeFish();
+  fish->GetOrAddComponent<Fishing3DRuntime>()->patrolRange = -1.0f;
+  EXPECT_THROW(Fishing3DRuntime::Create(fish, "roam.bytes", {}, 5, 0.0f), std::invalid_argument);
+}
+
 TEST_F(PatrolTest, LateJoinFastForwardsAlongTheRoute) {
-  engine::SeededRandom route(42);
-  const glm::vec3 first = Target(route);
-  const glm::vec3 second = Target(route);
+  Route route(42);
+  const glm::vec3 first = route.Next();
+  const glm::vec3 second = route.Next();
   const float leg = glm::distance(kCentre, first);
   ASSERT_GT(glm::distance(first, second), 0.5f);
 

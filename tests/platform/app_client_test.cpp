@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -29,14 +30,26 @@ ClientRun Client(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// A scene whose one root nests `depth` objects, each the only child of the one above.
+std::string DeepScene(int depth) {
+  std::string scene = R"({"type":"Scene","roots":[)";
+  for (int i = 0; i < depth; ++i) scene += R"({"name":"n","children":[)";
+  for (int i = 0; i < depth; ++i) scene += "]}";
+  return scene + "]}";
+}
+
 class ClientTest : public ::testing::Test {
  protected:
   // A package with the given manifest text (none when null) and a first scene.
   std::string Package(const char* manifest, bool with_scene = true) {
+    return Package(manifest ? std::optional<std::string>(manifest) : std::nullopt,
+                   with_scene ? std::optional<std::string>(R"({"type":"Scene","roots":[]})") : std::nullopt);
+  }
+  std::string Package(const std::optional<std::string>& manifest, const std::optional<std::string>& scene) {
     const fs::path app = dir_ / ("app" + std::to_string(++count_));
     fs::create_directories(app / "builtin/InternalRes");
-    if (manifest) std::ofstream(app / "app.json") << manifest;
-    if (with_scene) std::ofstream(app / "builtin/InternalRes/Launcher.scene") << R"({"type":"Scene","roots":[]})";
+    if (manifest) std::ofstream(app / "app.json", std::ios::binary) << *manifest;
+    if (scene) std::ofstream(app / "builtin/InternalRes/Launcher.scene", std::ios::binary) << *scene;
     return app.string();
   }
   std::string Data() const { return (dir_ / "data").string(); }
@@ -64,7 +77,11 @@ TEST_F(ClientTest, UnusablePackagesAndFoldersExitWithAMessage) {
       {(dir_ / "missing").string(), Data(), "is not a folder"},
       {Package(good.c_str()), (dir_ / "file").string(), "cannot make data folder"},
       {Package(nullptr), Data(), "app.json' cannot be read"},
-      {Package("{\"firstScene\":"), Data(), "is not a JSON object"},
+      {Package("{\"firstScene\":"), Data(), "is not valid JSON"},
+      {Package("[1]"), Data(), "is not a JSON object"},
+      {Package(good + std::string(1, '\0') + "garbage", R"({"type":"Scene","roots":[]})"), Data(),
+       "is not valid JSON"},
+      {Package(good, DeepScene(30000)), Data(), "nested deeper than"},
       {Package("{\"firstScene\":\"\"}"), Data(), "has no \"firstScene\" text"},
       {Package("{\"firstScene\":\"../../etc/x\"}"), Data(), "outside the package"},
       {Package(good.c_str(), false), Data(), "first scene 'InternalRes/Launcher' cannot be loaded"},

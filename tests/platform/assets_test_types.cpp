@@ -4,14 +4,16 @@
 
 namespace assets_test {
 
-NOX_COMPONENT(Probe, "Test.Probe", engine::Behaviour)
-    .Field("speed", &Probe::speed)
-    .Field("label", &Probe::label)
-    .Field("count", &Probe::count)
-    .Ref("target", &Probe::target)
-    .Ref("hand", &Probe::hand)
-    .Ref("peer", &Probe::peer)
-    .Ref("text", &Probe::text);
+void Probe::RegisterType() {
+  NOX_COMPONENT(Probe, "Test.Probe", engine::Behaviour)
+      .Field("speed", &Probe::speed)
+      .Field("label", &Probe::label)
+      .Field("count", &Probe::count)
+      .Ref("target", &Probe::target)
+      .Ref("hand", &Probe::hand)
+      .Ref("peer", &Probe::peer)
+      .Ref("text", &Probe::text);
+}
 
 std::vector<std::string>& Probe::Awakes() {
   static std::vector<std::string> awakes;

@@ -24,6 +24,7 @@ class Probe : public engine::Behaviour {
   engine::Handle<Probe> peer;
   engine::Handle<engine::TextAsset> text;
 
+  static void RegisterType();
   static std::vector<std::string>& Awakes();
 
  protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -130,3 +131,35 @@ TEST(CodecLzma, DamagedBytesNeverOverrunTheDeclaredLength) {
 }
 
 }  // namespace
+
+// The xz project's .lzma files: every good file with a known length decodes
+// to the text it holds (with or without an end marker after that length);
+// the unknown-length form is refused, as are all the damaged files.
+TEST(CodecLzma, ConformanceFilesOfTheXzProject) {
+  const std::filesystem::path dir = std::filesystem::path(NOX_TESTDATA_DIR) / "conformance/xz";
+  if (std::string(NOX_TESTDATA_DIR).empty() || !std::filesystem::is_directory(dir)) {
+    GTEST_SKIP() << "no conformance data beside the project";
+  }
+  int bad = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".lzma") continue;
+    const Bytes packed = testing_support::ReadFileBytes(entry.path());
+    Bytes plain;
+    std::string error;
+    const bool ok = LzmaAlone::Decode(packed, plain, &error);
+    if (name.starts_with("good-known_size")) {
+      ASSERT_TRUE(ok) << name << ": " << error;
+      EXPECT_EQ(engine::AsText(plain), "Hello\nWorld!\n") << name;
+    } else if (name.starts_with("good-unknown_size")) {
+      EXPECT_FALSE(ok) << name;
+      EXPECT_NE(error.find("end-marker form"), std::string::npos) << name << ": " << error;
+    } else {
+      ASSERT_TRUE(name.starts_with("bad-")) << name;
+      EXPECT_FALSE(ok) << name;
+      EXPECT_FALSE(error.empty()) << name;
+      ++bad;
+    }
+  }
+  EXPECT_EQ(bad, 5);
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/math/random.h"
@@ -46,8 +47,19 @@ TEST(SeededRandom, SameSeedSameSequenceAndRangesHold) {
   SeededRandom r(3);
   EXPECT_EQ(r.Next(0), 0);
   EXPECT_EQ(r.Next(-4), 0);
+}
+
+// An empty range still draws its sample (peers with the reference generator
+// stay in step); a reversed range is refused and draws nothing.
+TEST(SeededRandom, EqualEndsDrawAndReversedEndsAreRefused) {
+  SeededRandom reference(3);
+  reference.Next();
+  const std::int32_t second = reference.Next();
+
+  SeededRandom r(3);
   EXPECT_EQ(r.Next(9, 9), 9);
-  EXPECT_EQ(r.Next(9, 2), 9);
+  EXPECT_THROW(r.Next(9, 2), std::invalid_argument);
+  EXPECT_EQ(r.Next(), second);
 }
 
 TEST(EngineRandom, RangeIsHalfOpenAndRepeatable) {

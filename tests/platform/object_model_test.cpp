@@ -41,18 +41,21 @@ class FastMover : public Mover {
 
 class Unregistered : public engine::Behaviour {};
 
-NOX_COMPONENT(Mover, "Test.Mover", engine::Behaviour)
-    .Field("speed", &Mover::speed)
-    .Field("label", &Mover::label)
-    .Field("direction", &Mover::direction)
-    .Ref("target", &Mover::target)
-    .Ref("buddy", &Mover::buddy);
-NOX_COMPONENT(FastMover, "Test.FastMover", Mover).Field("boost", &FastMover::boost);
+void RegisterMovers() {
+  NOX_COMPONENT(Mover, "Test.Mover", engine::Behaviour)
+      .Field("speed", &Mover::speed)
+      .Field("label", &Mover::label)
+      .Field("direction", &Mover::direction)
+      .Ref("target", &Mover::target)
+      .Ref("buddy", &Mover::buddy);
+  NOX_COMPONENT(FastMover, "Test.FastMover", Mover).Field("boost", &FastMover::boost);
+}
 
 class ObjectModel : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    RegisterMovers();
     g_awake.clear();
   }
 };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "support/engine_fixture.h"
@@ -70,6 +75,60 @@ TEST_F(PhysicsBoxCastTest, FollowsMovedScaledAndDisabledColliders) {
   box->set_enabled(true);
   engine::Object::DestroyImmediate(box->sceneObject());
   EXPECT_TRUE(Physics::BoxCastAll({0, 0, 0}, half, {0, 0, 1}, kNone, 100.0f).empty());
+}
+
+// 10,000 colliders in a row, moved, then all destroyed: each step costs
+// the same per collider (the tree is rebuilt as it grows, removals keep
+// no pair list to walk), and the casts still find the right ones.
+TEST_F(PhysicsBoxCastTest, ManyCollidersComeAndGoInOrder) {
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 10000; ++i) boxes.push_back(Place<BoxCollider>("b", {(i % 100) * 2.0f, (i / 100) * 2.0f, 0}, 0));
+  Physics::SyncTransforms();
+  EXPECT_EQ(Physics::ColliderCount(), 10000);
+  auto hits = Physics::BoxCastAll({50, 50, -5}, {0.1f, 0.1f, 0.1f}, {0, 0, 1}, kNone, 10.0f);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider, boxes[25 * 100 + 25]);
+  for (int i = 0; i < 10000; i += 2) engine::Object::DestroyImmediate(boxes[static_cast<size_t>(i)]->sceneObject());
+  EXPECT_EQ(Physics::ColliderCount(), 5000);
+  // The boxes left at x 2 and 6 overlap a wide box; equal distances keep the enable order.
+  hits = Physics::BoxCastAll({4, 0, 0}, {2.2f, 0.1f, 0.1f}, {0, 0, 1}, kNone, 1.0f);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider, boxes[1]);
+  EXPECT_EQ(hits[1].collider, boxes[3]);
+  boxes[1]->set_enabled(false);
+  boxes[1]->set_enabled(true);  // enabled again: now the later of the two
+  hits = Physics::BoxCastAll({4, 0, 0}, {2.2f, 0.1f, 0.1f}, {0, 0, 1}, kNone, 1.0f);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider, boxes[3]);
+}
+
+// A turning object's world scale wavers in its last bits; the shape follows
+// it in place and still answers casts at its size.
+TEST_F(PhysicsBoxCastTest, TurningScaledColliderKeepsItsSize) {
+  BoxCollider* box = Place<BoxCollider>("box", {0, 0, 10}, 0);
+  box->transform()->set_localScale({4, 1, 1});
+  const glm::vec3 half{0.1f, 0.1f, 0.1f};
+  for (int step = 0; step < 90; ++step) {
+    box->transform()->set_rotation(glm::angleAxis(glm::radians(static_cast<float>(step) * 4.0f), glm::vec3(0, 0, 1)));
+    Physics::SyncTransforms();
+  }
+  box->transform()->set_rotation(kNone);
+  Physics::SyncTransforms();
+  EXPECT_EQ(Physics::BoxCastAll({1.8f, 0, 0}, half, {0, 0, 1}, kNone, 100.0f).size(), 1u);
+  EXPECT_TRUE(Physics::BoxCastAll({2.3f, 0, 0}, half, {0, 0, 1}, kNone, 100.0f).empty());
+}
+
+// Objects still alive when the process exits are freed with the statics;
+// their colliders must leave the physics world without crashing.
+TEST_F(PhysicsBoxCastTest, ExitWithCollidersAliveIsClean) {
+  EXPECT_EXIT(
+      {
+        Place<BoxCollider>("left alive", {0, 0, 0}, 0);
+        Place<engine::SphereCollider>("also alive", {1, 0, 0}, 0);
+        Physics::SyncTransforms();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

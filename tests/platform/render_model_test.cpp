@@ -18,7 +18,7 @@
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_pipeline_asset.h"
-#include "platform/render/render_types.h"
+#include "platform/platform_registration.h"
 #include "platform/render/renderer_data.h"
 #include "platform/ui/screen.h"
 #include "support/console_capture.h"
@@ -95,7 +95,7 @@ class RenderModelTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterRenderTypes();
+    RegisterPlatformTypes();
     engine::Screen::SetResolution(1280, 720);
   }
   void TearDown() override {

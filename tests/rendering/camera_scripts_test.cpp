@@ -13,11 +13,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_pipeline_data.h"
 #include "platform/render/override_camera_render_feature.h"
-#include "platform/render/render_types.h"
+#include "platform/platform_registration.h"
 #include "platform/ui/screen.h"
 #include "rendering/camera/hl_camera_modify.h"
 #include "rendering/camera/pipeline_camera_control.h"
-#include "rendering/rendering_types.h"
+#include "rendering/rendering_registration.h"
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 #include "support/render_fixture.h"
@@ -32,7 +32,7 @@ class CameraScriptsTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::lua::BindEngineClasses();
-    RegisterRenderTypes();
+    RegisterPlatformTypes();
     RegisterRenderingTypes();
     engine::Screen::SetResolution(1280, 720);
     engine::LayerMask::SetLayerName(9, "Boss");

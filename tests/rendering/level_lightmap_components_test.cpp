@@ -7,8 +7,8 @@
 #include "platform/assets/asset_file.h"
 #include "platform/assets/template.h"
 #include "platform/engine/engine.h"
-#include "platform/render/render_types.h"
-#include "rendering/rendering_types.h"
+#include "platform/platform_registration.h"
+#include "rendering/rendering_registration.h"
 #include "platform/object/scene_object.h"
 #include "platform/render/scene_lightmaps.h"
 #include "rendering/level/bake_data.h"
@@ -130,7 +130,7 @@ TEST_F(LightmapComponents, BakeDataSetsTheRendererWhenItWakes) {
 // The stored forms: a template carrying its maps and renderer entries, and a
 // fixed slot by BakeData, as the level artists' templates hold them.
 TEST_F(LightmapComponents, TemplatesCarryTheirLightmapsAndBakeDataIntoEveryInstance) {
-  RegisterRenderTypes();
+  RegisterPlatformTypes();
   RegisterRenderingTypes();
   std::map<std::string, std::shared_ptr<engine::Asset>> assets{
       {"rock-0_light.png", Tex()}, {"rock-1_light.png", Tex()}, {"rock-0_dir.png", Tex()}, {"rock-1_dir.png", Tex()}};

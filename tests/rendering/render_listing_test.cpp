@@ -14,12 +14,12 @@
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_objects_feature.h"
 #include "platform/render/render_pipeline.h"
-#include "platform/render/render_types.h"
+#include "platform/platform_registration.h"
 #include "platform/render/shader.h"
 #include "platform/ui/screen.h"
 #include "rendering/camera/pipeline_camera_control.h"
 #include "rendering/overdraw/overdraw_renderer_feature.h"
-#include "rendering/rendering_types.h"
+#include "rendering/rendering_registration.h"
 #include "support/engine_fixture.h"
 #include "support/render_fixture.h"
 
@@ -72,7 +72,7 @@ class RenderListingTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterRenderTypes();
+    RegisterPlatformTypes();
     RegisterRenderingTypes();
     engine::Shader::ResetGlobals();
     engine::Screen::SetResolution(1280, 720);

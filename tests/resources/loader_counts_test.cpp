@@ -48,27 +48,32 @@ TEST_F(LoaderCounts, CountsAndOpenBundlesAfterEachScenario) {
     const char* script;
     Counts counters;
     Counts open;
-    std::size_t delivered;
+    // What each finish action received, in call order: "a" an asset, "-" nothing.
+    std::string delivered;
   };
   const Counts both = {{"ui/b.bundle", 1}, {"shared/d.bundle", 1}};
   const Case cases[] = {
-      {"load", "L UI/A.txt", {{"ui/a.txt", 1}}, both, 0},
-      {"load load unload", "L UI/A.txt L UI/A.txt U ui/a.txt", {{"ui/a.txt", 1}}, both, 0},
-      {"balanced", "L UI/A.txt L ui/A.TXT U ui/a.txt U UI/A.TXT", {}, {}, 0},
-      {"unload all", "L UI/A.txt L UI/A.txt L UI/A.txt X", {}, {}, 0},
-      {"two paths one bundle", "L UI/A.txt L UI/C.txt U UI/A.txt", {{"ui/c.txt", 1}}, both, 0},
+      {"load", "L UI/A.txt", {{"ui/a.txt", 1}}, both, ""},
+      {"load load unload", "L UI/A.txt L UI/A.txt U ui/a.txt", {{"ui/a.txt", 1}}, both, ""},
+      {"balanced", "L UI/A.txt L ui/A.TXT U ui/a.txt U UI/A.TXT", {}, {}, ""},
+      {"unload all", "L UI/A.txt L UI/A.txt L UI/A.txt X", {}, {}, ""},
+      {"two paths one bundle", "L UI/A.txt L UI/C.txt U UI/A.txt", {{"ui/c.txt", 1}}, both, ""},
       {"dependency loaded itself", "L UI/A.txt L Shared/S.txt U UI/A.txt", {{"shared/s.txt", 1}},
-       {{"shared/d.bundle", 1}}, 0},
-      {"async", "A UI/A.txt F 3", {{"ui/a.txt", 1}}, both, 1},
-      {"async then unload at once", "A UI/A.txt U UI/A.txt F 3", {}, {}, 0},
-      {"async then unload after its first frame", "A UI/A.txt F 1 U UI/A.txt F 3", {}, {}, 0},
-      {"async then unload after it took its bundle", "A UI/A.txt F 2 U UI/A.txt F 2", {}, {}, 0},
-      {"two async one unload", "A UI/A.txt A UI/A.txt U UI/A.txt F 3", {{"ui/a.txt", 1}}, both, 2},
-      {"sync and async one unload", "L UI/A.txt A UI/A.txt U UI/A.txt F 3", {{"ui/a.txt", 1}}, both, 1},
-      {"missing bundle counted", "L Gone/X.txt", {{"gone/x.txt", 1}}, {}, 0},
-      {"missing bundle unloaded", "L UI/A.txt L Gone/X.txt U Gone/X.txt", {{"ui/a.txt", 1}}, both, 0},
-      {"restart releases", "L UI/A.txt A UI/C.txt F 3 I", {}, {}, 1},
-      {"restart with a load pending", "A UI/A.txt I F 3", {}, {}, 0},
+       {{"shared/d.bundle", 1}}, ""},
+      {"async", "A UI/A.txt F 3", {{"ui/a.txt", 1}}, both, "a"},
+      {"async then unload at once", "A UI/A.txt U UI/A.txt F 3", {}, {}, ""},
+      {"async then unload after its first frame", "A UI/A.txt F 1 U UI/A.txt F 3", {}, {}, ""},
+      {"async then unload after it took its bundle", "A UI/A.txt F 2 U UI/A.txt F 2", {}, {}, ""},
+      {"two async one unload", "A UI/A.txt A UI/A.txt U UI/A.txt F 3", {{"ui/a.txt", 1}}, both, "a a"},
+      {"two async one unload, the other later", "A UI/A.txt A UI/A.txt U UI/A.txt F 3 U UI/A.txt", {}, {}, "a a"},
+      {"two async two unloads", "A UI/A.txt A UI/A.txt U UI/A.txt U UI/A.txt F 3", {}, {}, "a"},
+      {"two async one unload after the first frame", "A UI/A.txt A UI/A.txt F 1 U UI/A.txt F 3", {{"ui/a.txt", 1}},
+       both, "a a"},
+      {"sync and async one unload", "L UI/A.txt A UI/A.txt U UI/A.txt F 3", {{"ui/a.txt", 1}}, both, "a"},
+      {"missing bundle counted", "L Gone/X.txt", {{"gone/x.txt", 1}}, {}, ""},
+      {"missing bundle unloaded", "L UI/A.txt L Gone/X.txt U Gone/X.txt", {{"ui/a.txt", 1}}, both, ""},
+      {"restart releases", "L UI/A.txt A UI/C.txt F 3 I", {}, {}, "a"},
+      {"restart with a load pending", "A UI/A.txt I F 3", {}, {}, ""},
   };
   for (const Case& c : cases) {
     ConsoleCapture capture;
@@ -76,7 +81,12 @@ TEST_F(LoaderCounts, CountsAndOpenBundlesAfterEachScenario) {
     Run(c.script);
     EXPECT_EQ(Counters(), c.counters) << c.what;
     EXPECT_EQ(OpenBundles(), c.open) << c.what;
-    EXPECT_EQ(delivered.size(), c.delivered) << c.what;
+    std::string got;
+    for (const auto& asset : delivered) {
+      if (!got.empty()) got += ' ';
+      got += asset ? 'a' : '-';
+    }
+    EXPECT_EQ(got, c.delivered) << c.what;
     ResourceLoader::Destory();
     ResourceLoader::Init();
   }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/launch/startup_bindings.h"
 #include "platform/lua/lua_env.h"
 #include "platform/physics/collider.h"
 #include "scripting/helpers/lua_util.h"
@@ -65,7 +64,6 @@ TEST_F(FishCastTest, BoxCastListsIdsOfHitCollidersNearestFirst) {
 }
 
 TEST_F(FishCastTest, ScriptsCastWithSeparateFloats) {
-  BindStartupClasses();
   auto* fish = Make("fish");
   fish->transform()->set_position({0.0f, 0.0f, 2.0f});
   Make("part", fish)->AddComponent<engine::BoxCollider>();

@@ -6,7 +6,6 @@
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
 #include "core/config/game_info_config.h"
-#include "core/launch/startup_bindings.h"
 #include "platform/engine/engine.h"
 #include "platform/lua/lua_env.h"
 #include "platform/particles/particle_system.h"
@@ -218,7 +217,6 @@ TEST_F(LuaUtilTest, HierarchyPaths) {
 }
 
 TEST_F(LuaUtilTest, ScriptsDriveObjectsByIdAndGetThreeResults) {
-  BindStartupClasses();
   engine::lua::LuaEnv env;
   engine::Text* label = Label();
   env.SetGlobal("label", label->sceneObject());

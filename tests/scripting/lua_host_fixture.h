@@ -38,7 +38,6 @@ class LuaHostTest : public ::testing::Test {
     engine::AppPlatform::SetPlatform(engine::RuntimePlatform::AndroidPlayer);
     ResourceLoaderConfig::Reset();
     LuaCache::Clear();
-    LuaEnvUtil::BindClasses();
     ResourceLoader::Init();
     console_.Clear();
   }

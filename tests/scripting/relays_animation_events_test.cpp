@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/launch/startup_bindings.h"
 #include "platform/animation/animator.h"
 #include "platform/lua/lua_env.h"
 #include "scripting/relays/animation_event_listener.h"
@@ -167,7 +166,6 @@ TEST_F(AnimationEvents, TheAnimatorIsCachedWhileItLives) {
 }
 
 TEST_F(AnimationEvents, ScriptsAddAndRemoveTheirFunctions) {
-  BindStartupClasses();
   engine::lua::LuaEnv env;
   env.SetGlobal("listener", actor.listener);
   ASSERT_TRUE(env.DoString(R"(

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/launch/startup_bindings.h"
 #include "platform/lua/lua_env.h"
 #include "platform/object/engine_message.h"
 #include "scripting/relays/collider_collision.h"
@@ -78,7 +77,6 @@ TEST_F(Contacts, ADisabledRelayPassesNothingOn) {
 }
 
 TEST_F(Contacts, ScriptCallbacksGetTheRecordAndTheOtherCollider) {
-  BindStartupClasses();
   engine::lua::LuaEnv env;
   env.SetGlobal("relay", relay);
   env.SetGlobal("other", other);

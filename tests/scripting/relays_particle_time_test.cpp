@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/launch/startup_bindings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/lua/lua_env.h"
@@ -101,7 +100,6 @@ TEST_F(ParticleTime, StartOnBeginSetAfterWakingRestartsNothing) {
 }
 
 TEST_F(ParticleTime, ScriptsSetTheFieldsAndTheCallback) {
-  BindStartupClasses();
   ParticleTimeControl* control = Build(5.0f, false);
   engine::lua::LuaEnv env;
   env.SetGlobal("control", control);

@@ -180,6 +180,10 @@ TEST_F(Localize, TheBuiltTableConvertsCommonTexts) {
       {"欢迎来到深海捕鱼", "歡迎來到深海捕魚"},
       {"金币不足，请充值", "金幣不足，請充值"},
       {"设置语言", "設置語言"},
+      {"每日签到，签名", "每日簽到，簽名"},
+      {"时钟响了", "時鐘響了"},
+      // One character, one counterpart: 表 keeps its common form.
+      {"钟表和表格", "鐘表和表格"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LocalizeUtil::ToTraditionalChinese(c.simplified), c.traditional);

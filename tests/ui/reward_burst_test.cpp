@@ -146,7 +146,7 @@ TEST_F(RewardBurst, SpritesReachEveryItemOrTheFirstOnes) {
   EXPECT_EQ(images[1]->sprite, two[1]);
   EXPECT_EQ(images[2]->sprite, one);
   EXPECT_EQ(images[3]->sprite, one);
-  for (const auto& data : burst->m_RandomDropDatas) EXPECT_EQ(data.SpriteAnimation->GetSprites(), two);
+  for (const auto& data : burst->m_RandomDropDatas) EXPECT_EQ(data->SpriteAnimation->GetSprites(), two);
 }
 
 TEST_F(RewardBurst, ASpriteAnimationStartsAfterItsDrawnIndexAndKeepsItsRate) {
@@ -183,7 +183,7 @@ TEST_F(RewardBurst, ANewTargetCountsForFlightsThatStartAfterIt) {
   goal->transform()->set_position({-40, 0, 0});
   burst->m_Target = goal->transform();
   burst->Play({0, 0, 0}, {40, 0, 0}, nullptr);
-  auto flightTarget = [&](int i) { return burst->m_RandomDropDatas[i].DisAppearTweenPosition->mTo; };
+  auto flightTarget = [&](int i) { return burst->m_RandomDropDatas[i]->DisAppearTweenPosition->mTo; };
   int frames = 0;
   while (flightTarget(0) == glm::vec3(0) && frames++ < 100) engine::Engine::Tick(kFrame);
   EXPECT_EQ(flightTarget(0), glm::vec3(40, 0, 0));

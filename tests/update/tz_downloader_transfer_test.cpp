@@ -21,6 +21,8 @@ class TzDownloaderTransferTest : public update_testing::UpdateTest {
     std::string memory;
   };
   void Listen() {
+    // The downloader alone: the update driver would queue failed downloads again.
+    driver()->Shutdown();
     downloader_->OnDownloadStart.Add([this](DownloadArgs* a) { seen_.starts.push_back(a->m_DownloadSerialId); });
     downloader_->OnDownloadSuccess.Add([this](DownloadArgs* a) {
       seen_.successes.push_back(a->m_DownloadSerialId);
@@ -101,6 +103,25 @@ TEST_F(TzDownloaderTransferTest, AStalledTransferTripsTheWatchdogWhichRestartsIt
   EXPECT_TRUE(seen_.failures.empty()) << "a restart raises no failure";
   EXPECT_EQ(downloader_->RestartAllDownloads(), 0);
   downloader_->Reset();
+}
+
+TEST_F(TzDownloaderTransferTest, TheWatchdogRestartsAStalledDownloadABoundedNumberOfTimesThenFailsIt) {
+  Listen();
+  auto& faults = testing_support::FaultServer::Shared();
+  ASSERT_TRUE(faults.ok());
+  DownloaderDef::STATISTICS_DOWNLOAD_SPEED_INTERVAL = 0.1f;
+  DownloaderDef::TASK_HYSTERESIS_CHECK_INTERVAL = 0.3f;
+  DownloaderDef::MAX_RESTART_COUNT = 2;
+  const std::string url = faults.url("/stall?sent=100");
+  downloader_->AddDownload(src() + "/stalled.bin", url, "-1", false);
+  ASSERT_TRUE(TickUntil([&] {
+    downloader_->GetCurrentDownloadSpeed();
+    return !seen_.failures.empty();
+  }, 10));
+  EXPECT_EQ(seen_.starts.size(), 3u) << "the first try and two restarts";
+  EXPECT_EQ(seen_.failures, std::vector<std::string>{"Timeout: " + url + " restarted 2 times without progress"});
+  EXPECT_EQ(downloader_->GetCurrentDownloadingTaskCount() + downloader_->GetCurrentWaitingTaskCount(), 0);
+  EXPECT_FALSE(fs::exists(src() + "/stalled.bin"));
 }
 
 TEST(DownloaderDefTest, CreateFoldersMakesEveryPartTheLastOneIncluded) {

@@ -181,6 +181,7 @@ TEST_F(UpdateDriverTest, AHostileNameInTheServerManifestIsRefusedAndNothingLeave
     info->m_md5 = Md5Of("good");
     info->m_ResourceName = name;
     info->m_hashCode = name;
+    manifest.TotalSize += info->m_Length;
     manifest.Put(name, info);
   }
   ASSERT_TRUE(manifest.MakeVersion((server_dir() / "3.1/Version.txt").string()));

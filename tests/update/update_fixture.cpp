@@ -101,9 +101,9 @@ bool UpdateTest::TickUntil(const std::function<bool()>& done, double seconds) {
 
 std::shared_ptr<BundleResourceDownloadMan> UpdateTest::driver() { return BundleResourceDownloadMan::Instance(); }
 
-bool UpdateTest::Check(const std::string& version, int32_t budget, std::string* failure) {
+bool UpdateTest::Check(const std::string& version, int32_t budget, std::string* failure, const std::string& base) {
   auto d = driver();
-  d->InitWebUrl(base_url(), version);
+  d->InitWebUrl(base.empty() ? base_url() : base, version);
   d->InitData(nullptr, nullptr);
   d->SetMaxDownloadNum(budget);
   bool completed = false, failed = false;

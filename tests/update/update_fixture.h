@@ -42,7 +42,9 @@ class UpdateTest : public testing_support::EngineTest {
   std::shared_ptr<BundleResourceDownloadMan> driver();
   // InitWebUrl + InitData + SetMaxDownloadNum + CheckVersion; true once the
   // check completed (false on failure or time-out, `failure` set when it failed).
-  bool Check(const std::string& version, int32_t budget = 0, std::string* failure = nullptr);
+  // `base` replaces base_url() when given.
+  bool Check(const std::string& version, int32_t budget = 0, std::string* failure = nullptr,
+             const std::string& base = "");
   struct BatchResult {
     bool finished = false;
     int errors = 0;

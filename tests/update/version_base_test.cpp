@@ -133,3 +133,35 @@ TEST_F(VersionBaseTest, TheJournalKeepsTheLastLineOfANameAndIgnoresMalformedLine
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VersionBaseTest, OnlyAWholeManifestReadsWholeAndAByteOrderMarkIsSkipped) {
+  const std::string a = "1\t1\t10\tmd5a\tnox/a.bundle\t0\t0\tha\n";
+  const std::string b = "1\t1\t20\tmd5b\tnox/b.bundle\t0\t0\thb\n";
+  const std::string whole = "3\t1\t30\t0\n" + a + b;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool whole;
+    int32_t entries;
+  };
+  const Case cases[] = {
+      {"whole", whole, true, 2},
+      {"with a byte-order mark", "\xEF\xBB\xBF" + whole, true, 2},
+      {"cut inside a line", whole.substr(0, whole.size() - 10), false, 2},
+      {"cut at a line's end", "3\t1\t30\t0\n" + a, false, 1},
+      {"last line break missing", whole.substr(0, whole.size() - 1), false, 2},
+      {"a short line", "3\t1\t30\t0\n" + a + "1\t1\t20\n" + b, false, 2},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("m.txt"), c.text);
+    VersionBase m;
+    EXPECT_TRUE(m.Load(Path("m.txt"), false)) << c.name;
+    EXPECT_EQ(m.read_whole(), c.whole) << c.name;
+    EXPECT_EQ(m.Version, 3) << c.name;
+    EXPECT_EQ(m.GetResCount(), c.entries) << c.name;
+  }
+}
+
+}  // namespace

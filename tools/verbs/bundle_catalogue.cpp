@@ -21,6 +21,7 @@ int Bundle(std::string_view verb, const VerbArgs& args) {
   const ArgParser p(args, {}, {});
   if (!p.error().empty()) return Fail(verb, p.error(), kUsage);
   if (p.positional().size() != 2) return Fail(verb, "expects a folder of asset files and OUT", kUsage);
+  if (const std::string problem = OutputFileProblem(p.positional()[1]); !problem.empty()) return Fail(verb, problem);
   std::vector<engine::BundleEntry> entries;
   std::string error;
   if (!BundleEntriesFromFolder(p.positional()[0], entries, error)) return Fail(verb, error);
@@ -41,6 +42,7 @@ int Catalogue(std::string_view verb, const VerbArgs& args) {
   const auto catalogue = nox::CatalogueFromBundles(p.positional()[0], depends, &error);
   if (!catalogue) return Fail(verb, error);
   const fs::path out = p.positional()[1];
+  if (const std::string problem = OutputFolderProblem(out); !problem.empty()) return Fail(verb, problem);
   if (!WriteFileReplacing(out / nox::kAssetMapFileName, nox::EncodeMapFile(*catalogue->map), error) ||
       !WriteFileReplacing(out / nox::kBundleDependFileName, nox::EncodeDependFile(*catalogue->depend), error))
     return Fail(verb, error);

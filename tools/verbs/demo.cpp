@@ -1,7 +1,9 @@
 // demo: the demo app package from examples/demo/ (or --source DIR), laid out
 // as nox-client reads it. What goes where is in the source's "demo.json":
 //   app.json, builtin/**      copied; plus the start-up script enciphered
-//                              without header under its built-in asset name
+//                              without header under its built-in asset name,
+//                              and the build's character-pair table of the
+//                              text conversion as builtin/languageCT.txt
 //   shipped/*                 copied into the shipped source folder
 //   lua/<group>/**.lua        one script cache archive per group folder
 //   modules/**.lua            one module file per source (modules/a/b.lua is
@@ -17,6 +19,7 @@
 // Each output is built beside its place and moved into place whole.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -47,6 +50,7 @@ namespace fs = std::filesystem;
 // Marks a folder this verb made, so that only such a folder is ever replaced.
 constexpr const char* kMarker = ".nox-pack-demo";
 constexpr const char* kShippedSrc = "shipped/src";
+constexpr const char* kLanguageTableFile = "languageCT.txt";
 
 struct DemoLayout {
   std::string startupSource;
@@ -101,7 +105,7 @@ class PackageBuilder {
 
   bool Build(const DemoLayout& layout, std::string& error) {
     return CheckNames(layout, error) && CopyBuiltin(error) && WriteStartupScript(layout, error) &&
-           CopyShipped(error) && WriteScripts(error) && WriteBundles(layout, error) &&
+           CopyLanguageTable(error) && CopyShipped(error) && WriteScripts(error) && WriteBundles(layout, error) &&
            WriteCatalogues(layout, error) && WriteFileReplacing(out_ / kMarker, {}, error);
   }
 
@@ -147,6 +151,18 @@ class PackageBuilder {
     if (!ReadWholeFile(source_ / layout.startupSource, plain, error)) return false;
     return WriteFileReplacing(out_ / "builtin" / layout.startupAsset,
                               EncryptConfig::Encrypt(plain, nox::settings::kWordStartupScript, false), error);
+  }
+
+  // A build made without the table (no OpenCC dictionaries) ships none: the
+  // app's texts then pass unconverted.
+  bool CopyLanguageTable(std::string& error) {
+    const fs::path table = NOX_LANGUAGE_TABLE;
+    if (table.empty()) {
+      std::fprintf(stderr, "nox-pack demo: this build has no character-pair table; the package ships none\n");
+      return true;
+    }
+    engine::Bytes bytes;
+    return ReadWholeFile(table, bytes, error) && WriteFileReplacing(out_ / "builtin" / kLanguageTableFile, bytes, error);
   }
 
   bool CopyShipped(std::string& error) { return Copy(source_ / "shipped", src(), error); }
@@ -228,6 +244,10 @@ class PackageBuilder {
 bool MoveIntoPlace(const fs::path& built, const fs::path& out, std::string& error) {
   std::error_code ec;
   const fs::path old = out.string() + ".old" + std::to_string(getpid());
+  if (fs::is_symlink(out, ec)) {
+    error = engine::Format("refusing to replace '{0}': it is a symbolic link", out.string());
+    return false;
+  }
   const bool exists = fs::exists(out, ec);
   if (exists) {
     const bool replaceable = fs::exists(out / kMarker, ec) || (fs::is_directory(out, ec) && fs::is_empty(out, ec));

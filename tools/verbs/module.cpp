@@ -18,6 +18,8 @@ int Module(std::string_view verb, const VerbArgs& args) {
   const auto rel = engine::SafeRelativePath(LuaModuleFile::RelativePath(name));
   if (name.empty() || !rel || rel->empty() || *rel != LuaModuleFile::RelativePath(name))
     return Fail(verb, "'" + name + "' is not a module path (a.b.c)", kUsage);
+  if (const std::string problem = OutputFolderProblem(p.positional()[2]); !problem.empty())
+    return Fail(verb, problem);
   engine::Bytes source;
   std::string error;
   if (!ReadWholeFile(p.positional()[1], source, error)) return Fail(verb, error);

@@ -8,7 +8,9 @@
 
 namespace GameEngine {
 
-NOX_COMPONENT(EventComponent, "GameEngine.EventComponent", engine::Behaviour);
+void EventComponent::RegisterType() {
+  NOX_COMPONENT(EventComponent, "GameEngine.EventComponent", engine::Behaviour);
+}
 
 EventComponent* EventComponent::CreateGameEngineObject() {
   engine::SceneObject* root = engine::SceneObject::Find("/GameEngine");

@@ -14,6 +14,7 @@ namespace GameEngine {
 
 class EventComponent : public engine::Behaviour {
  public:
+  static void RegisterType();
   // The component on "GameEngine/Event", made (with both objects, kept
   // across scene loads) when there is none yet.
   static EventComponent* CreateGameEngineObject();

@@ -33,7 +33,11 @@ const void* FunctionIdentity(const LuaFunction& fn) {
 Handler ScriptHandler(const LuaFunction& fn) {
   const void* identity = FunctionIdentity(fn);
   if (!identity) throw GameEngine::GameEngineException("Event handler is invalid.");
-  return Handler(&kScriptHandler, identity, [fn](engine::Object* sender, GameEventArgs& e) { fn.Call(sender, &e); });
+  // A script handler's error ends the event and reaches the caller, as a
+  // native handler's exception does.
+  return Handler(&kScriptHandler, identity, [fn](engine::Object* sender, GameEventArgs& e) {
+    if (auto error = fn.CallForError(sender, &e)) throw GameEngine::GameEngineException(*error);
+  });
 }
 
 // No handler (nil) clears the default handler.

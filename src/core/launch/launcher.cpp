@@ -24,6 +24,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sdk/log_viewer.h"
+#include "platform/text/json_text.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
 #include "resources/bundle/asset_bundle_loader.h"
@@ -152,8 +153,6 @@ engine::lua::LuaTable Launcher::MakeEnvTable(engine::lua::LuaEnv& env) {
 void Launcher::InternalStart() {
   LuaCache::Clear();
   engine::LogViewer::set_tempDisable(false);
-  BindStartupClasses();
-  LuaEnvUtil::BindClasses();
   luaEnv_ = std::make_unique<engine::lua::LuaEnv>();
   scriptEnv_ = MakeEnvTable(*luaEnv_);
 
@@ -278,7 +277,7 @@ void Launcher::SwitchGame(int32_t iGameId, const std::string& strGameName) {
   if (CommandLine.empty()) {
     EnvHelper::init(iGameId);
   } else {
-    auto launch = nlohmann::ordered_json::parse(CommandLine);
+    auto launch = engine::ParseJsonText<nlohmann::ordered_json>(CommandLine);
     if (!launch.is_object()) throw std::invalid_argument("SwitchGame: the launch text is not a JSON object");
     if (auto it = launch.find("GameID"); it != launch.end() && !it->is_null()) *it = iGameId;
     if (auto it = launch.find("GameName"); it != launch.end() && !it->is_null()) *it = strGameName;
@@ -313,7 +312,7 @@ void Launcher::AnimationSplash(float start, float end, float time, std::function
   auto* image = image_object ? image_object->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
   engine::Handle<Launcher> self(this);
-  auto tween = engine::TweenEngine::FadeImage(image, end, time);
+  engine::Tween* tween = engine::TweenEngine::FadeImage(image, end, time);
   tween->OnComplete([self, end, call = std::move(call)] {
     if (end == 0.0f) {
       if (Launcher* launcher = self.Get()) launcher->ShowSplash(false, 0.0f);

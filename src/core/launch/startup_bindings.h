@@ -1,14 +1,11 @@
-// Registers the start-up chain's classes for the scripts (once per process;
-// the launcher calls it before it makes its first Lua environment).
+// The core's script classes, file by file (RegisterCoreTypes() calls them),
+// and a helper the bindings share.
 #pragma once
 
 #include <string>
 
 #include "platform/lua/lua_ref.h"
 
-void BindStartupClasses();
-
-// Per-file registrations, called by BindStartupClasses.
 void BindLauncherClasses();
 void BindTimerClasses();
 void BindConfigClasses();

@@ -87,7 +87,8 @@ void Log::WriteLine(LogMessageType messageFlag, std::string_view strFormat, LogA
     } catch (const std::exception& e) {
       ReportLogFailure(LogArg::ErrorText(e));
     } catch (...) {
-      ReportLogFailure(std::string("unknown failure in ") + typeid(*sink).name());
+      const ILogAppender& failed = *sink;  // typeid of a plain reference: no call evaluated inside it
+      ReportLogFailure(std::string("unknown failure in ") + typeid(failed).name());
     }
   }
 }
@@ -106,8 +107,10 @@ bool Log::AddAppender(std::shared_ptr<ILogAppender> appender) {
   AppenderState& s = appenders();
   std::lock_guard guard(s.lock);
   const ILogAppender& added = *appender;
-  for (const auto& a : *s.list)
-    if (typeid(*a) == typeid(added)) return false;
+  for (const auto& a : *s.list) {
+    const ILogAppender& present = *a;
+    if (typeid(present) == typeid(added)) return false;
+  }
   auto next = std::make_shared<AppenderList>(*s.list);
   next->push_back(std::move(appender));
   s.list = std::move(next);

@@ -1,7 +1,5 @@
 #include "core/log/log_manager.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "platform/app/app_paths.h"
 #include "platform/app/app_platform.h"
 #include "platform/console/console.h"
+#include "platform/engine/heap.h"
 #include "platform/engine/time.h"
 #include "platform/text/date_time.h"
 #include "platform/text/format.h"
@@ -246,8 +245,7 @@ void LogManager::LogConsole_MultiThread(std::string_view log, const LogArgs& arg
 
 double LogManager::GetHeapUseMemory() {
   if (std::this_thread::get_id() != S().mainthreadid) return 0.0;
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0 / 1024.0;
+  return static_cast<double>(engine::Heap::TotalBytes()) / 1024.0 / 1024.0;
 }
 
 int LogManager::AddLogCallback(LogCallback callback) {

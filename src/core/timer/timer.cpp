@@ -25,6 +25,7 @@ void TimerEvent::Retire() {
   PausedTime = 0.0f;
   Function = nullptr;
   Argument.reset();
+  OwnerAlive = nullptr;
 }
 
 void TimerEvent::Execute() { Execute(engine::Time::time()); }
@@ -76,7 +77,7 @@ void TimerHandle::Id(uint32_t value) {
 
 bool TimerHandle::Alive() const {
   auto event = timerEvent.lock();
-  return event && event->Id != 0 && event->Id == id;
+  return event && !event->Dead() && event->Id == id;
 }
 
 void TimerHandle::Cancel() {
@@ -175,6 +176,7 @@ void Timer::Update() {
   for (size_t i = 0; i < eventList_.size(); ++i) {
     const bool has_next = i + 1 < eventList_.size();
     std::shared_ptr<TimerEvent> event = eventList_[i];
+    if (event->Id != 0 && event->Dead()) event->Retire();
     if (!event->Paused && event->Id != 0) {
       if (event->ExecuteTime == 0.0f) {
         event->Execute(now);

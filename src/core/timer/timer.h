@@ -28,6 +28,8 @@ class Timer : public engine::Behaviour {
 
   static constexpr const char* kGlobalObjectName = "global_timer_object";
 
+  // Each answers the new event's handle; with a null callback, a warning and
+  // an empty handle (id 0, never alive; nil for the scripts).
   static TimerHandle DelayDo(float delay, Callback callback);
   static TimerHandle DelayDoWithArg(float delay, std::any argument, Callback callback);
   static TimerHandle DelayDoSafe(engine::SceneObject* object, float delay, Callback callback);

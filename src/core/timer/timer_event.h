@@ -26,6 +26,14 @@ class TimerEvent {
   float ExecuteTime = 0.0f;
   float PausedTime = 0.0f;
   bool Paused = false;
+  // Set for callbacks that can outlive what they call into (a script's, whose
+  // environment a restart closes): once it answers false the event is
+  // cancelled, unrun and without a warning. Empty: the callback lives as long
+  // as the event.
+  std::function<bool()> OwnerAlive;
+
+  // The event is cancelled, or its callback's owner has gone.
+  bool Dead() const { return Id == 0 || (OwnerAlive && !OwnerAlive()); }
 
   // One run at game time `now`; normally called by the timer only.
   void Execute(float now);

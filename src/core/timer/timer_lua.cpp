@@ -1,6 +1,5 @@
-// The scripts' view of the frame timer. Script callbacks are held through
-// the binding's references: after a restart closes their environment a late
-// call is a logged no-op.
+// The scripts' view of the frame timer. A script callback's event is tied to
+// its environment: once a restart closes it, the event is cancelled.
 #include <any>
 #include <optional>
 
@@ -24,7 +23,14 @@ class ScriptTimerHandle : public engine::Object {
 
 using Owned = engine::lua::detail::Owned<ScriptTimerHandle>;
 
-Owned Wrap(TimerHandle handle) { return Owned{new ScriptTimerHandle(std::move(handle))}; }
+// Nil when nothing was scheduled (no function: the timer has warned). A
+// scheduled script callback is tied to its environment: closing it (a
+// restart) cancels the event.
+Owned Wrap(TimerHandle handle, const std::optional<LuaFunction>& fn) {
+  if (handle.Id() == 0) return Owned{nullptr};
+  if (auto event = handle.timerEvent.lock()) event->OwnerAlive = [fn = *fn] { return fn.IsAlive(); };
+  return Owned{new ScriptTimerHandle(std::move(handle))};
+}
 
 // Null for a missing function, so scheduling answers the timer's own warning.
 Timer::Callback FromScript(const std::optional<LuaFunction>& fn) {
@@ -45,34 +51,35 @@ void BindTimerClasses() {
   using engine::lua::Bind;
   using Fn = std::optional<LuaFunction>;
   Bind<Timer>("Timer")
-      .Static("DelayDo", [](float delay, Fn fn) { return Wrap(Timer::DelayDo(delay, FromScript(fn))); })
+      .Static("DelayDo", [](float delay, Fn fn) { return Wrap(Timer::DelayDo(delay, FromScript(fn)), fn); })
       .Static("DelayDoWithArg",
               [](float delay, LuaValue arg, Fn fn) {
-                return Wrap(Timer::DelayDoWithArg(delay, std::move(arg), FromScript(fn)));
+                return Wrap(Timer::DelayDoWithArg(delay, std::move(arg), FromScript(fn)), fn);
               })
       .Static("DelayDoSafe",
               [](SceneObject* object, float delay, Fn fn) {
-                return Wrap(Timer::DelayDoSafe(object, delay, FromScript(fn)));
+                return Wrap(Timer::DelayDoSafe(object, delay, FromScript(fn)), fn);
               })
       .Static("DelayDoSafeWithArg",
               [](SceneObject* object, float delay, LuaValue arg, Fn fn) {
-                return Wrap(Timer::DelayDoSafeWithArg(object, delay, std::move(arg), FromScript(fn)));
+                return Wrap(Timer::DelayDoSafeWithArg(object, delay, std::move(arg), FromScript(fn)), fn);
               })
       .Static("RepeatDo",
               [](float delay, float interval, int32_t times, Fn fn) {
-                return Wrap(Timer::RepeatDo(delay, interval, times, FromScript(fn)));
+                return Wrap(Timer::RepeatDo(delay, interval, times, FromScript(fn)), fn);
               })
       .Static("RepeatDoWithArg",
               [](float delay, float interval, int32_t times, LuaValue arg, Fn fn) {
-                return Wrap(Timer::RepeatDoWithArg(delay, interval, times, std::move(arg), FromScript(fn)));
+                return Wrap(Timer::RepeatDoWithArg(delay, interval, times, std::move(arg), FromScript(fn)), fn);
               })
       .Static("RepeatDoSafe",
               [](SceneObject* object, float delay, float interval, int32_t times, Fn fn) {
-                return Wrap(Timer::RepeatDoSafe(object, delay, interval, times, FromScript(fn)));
+                return Wrap(Timer::RepeatDoSafe(object, delay, interval, times, FromScript(fn)), fn);
               })
       .Static("RepeatDoSafeWithArg",
               [](SceneObject* object, float delay, float interval, int32_t times, LuaValue arg, Fn fn) {
-                return Wrap(Timer::RepeatDoSafeWithArg(object, delay, interval, times, std::move(arg), FromScript(fn)));
+                return Wrap(
+                    Timer::RepeatDoSafeWithArg(object, delay, interval, times, std::move(arg), FromScript(fn)), fn);
               })
       .Static("ReaseGlobalTime", &Timer::ReaseGlobalTime)
       .Method("Pause", &Timer::Pause)

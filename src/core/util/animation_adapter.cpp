@@ -3,11 +3,13 @@
 #include "platform/math/json_glm.h"
 #include "platform/object/scene_object.h"
 
-NOX_COMPONENT(AnimationAdapter, "AnimationAdapter", engine::Behaviour)
-    .Field("desingWorld", &AnimationAdapter::desingWorld)
-    .Field("winWorld", &AnimationAdapter::winWorld)
-    .Field("xReverse", &AnimationAdapter::xReverse)
-    .Field("yReverse", &AnimationAdapter::yReverse);
+void AnimationAdapter::RegisterType() {
+  NOX_COMPONENT(AnimationAdapter, "AnimationAdapter", engine::Behaviour)
+      .Field("desingWorld", &AnimationAdapter::desingWorld)
+      .Field("winWorld", &AnimationAdapter::winWorld)
+      .Field("xReverse", &AnimationAdapter::xReverse)
+      .Field("yReverse", &AnimationAdapter::yReverse);
+}
 
 void AnimationAdapter::Init(const glm::vec2& world, bool reverseX, bool reverseY) {
   winWorld = world;

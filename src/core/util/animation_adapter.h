@@ -9,6 +9,7 @@
 
 class AnimationAdapter : public engine::Behaviour {
  public:
+  static void RegisterType();
   glm::vec2 desingWorld{20.0f, 10.0f};
   glm::vec2 winWorld{0.0f, 0.0f};
   bool xReverse = false;

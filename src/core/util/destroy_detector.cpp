@@ -2,7 +2,9 @@
 
 #include "platform/object/scene_object.h"
 
-NOX_COMPONENT(DestroyDetector, "DestroyDetector", engine::Behaviour);
+void DestroyDetector::RegisterType() {
+  NOX_COMPONENT(DestroyDetector, "DestroyDetector", engine::Behaviour);
+}
 
 DestroyDetector* DestroyDetector::Get(engine::SceneObject* go) {
   return go ? go->GetOrAddComponent<DestroyDetector>() : nullptr;

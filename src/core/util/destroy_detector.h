@@ -7,6 +7,7 @@
 
 class DestroyDetector : public engine::Behaviour {
  public:
+  static void RegisterType();
   std::function<void(engine::SceneObject*)> onDestroy;
 
   // The object's detector, added when missing; null for a null object.

@@ -7,13 +7,15 @@
 
 namespace Nox::Components {
 
-NOX_COMPONENT(RenderTextureTemporary, "Nox.Components.RenderTextureTemporary", engine::Behaviour)
-    .Ref("Image", &RenderTextureTemporary::Image)
-    .Ref("OutCamera", &RenderTextureTemporary::OutCamera)
-    .Field("Size", &RenderTextureTemporary::Size)
-    .Field("antiAliasing", &RenderTextureTemporary::antiAliasing)
-    .Field("ColorFormat", &RenderTextureTemporary::ColorFormat)
-    .Field("depthBuffer", &RenderTextureTemporary::depthBuffer);
+void RenderTextureTemporary::RegisterType() {
+  NOX_COMPONENT(RenderTextureTemporary, "Nox.Components.RenderTextureTemporary", engine::Behaviour)
+      .Ref("Image", &RenderTextureTemporary::Image)
+      .Ref("OutCamera", &RenderTextureTemporary::OutCamera)
+      .Field("Size", &RenderTextureTemporary::Size)
+      .Field("antiAliasing", &RenderTextureTemporary::antiAliasing)
+      .Field("ColorFormat", &RenderTextureTemporary::ColorFormat)
+      .Field("depthBuffer", &RenderTextureTemporary::depthBuffer);
+}
 
 void RenderTextureTemporary::GetTemporary() {
   if (texture) ReleaseTemporary();

@@ -20,6 +20,7 @@ enum class DepthBuffer : int32_t { NoDepthBuffer = 0, AtLeast16BitsDepth = 16, A
 
 class RenderTextureTemporary : public engine::Behaviour {
  public:
+  static void RegisterType();
   static constexpr int32_t kMaxSize = 20000;
 
   engine::Handle<engine::RawImage> Image;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "core/log/log.h"
@@ -31,6 +33,51 @@ std::optional<T> ParseDecimal(std::string_view s) {
   T value{};
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+// A number in the default culture's format: white space around it, an
+// optional leading sign, digits with ',' group separators (after the first
+// digit, before the decimal point; their spacing is not checked), an optional
+// '.' fraction and an exponent. Words ("inf", "NaN") and hexadecimal text are
+// not numbers.
+std::optional<double> ParseCultureNumber(std::string_view s) {
+  s = Trim(s);
+  std::string plain;
+  plain.reserve(s.size());
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') plain.push_back('-');
+    ++i;
+  }
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      plain.push_back(c);
+    } else if (c == ',' && digits && !point) {
+      continue;
+    } else if (c == '.' && !point) {
+      point = true;
+      plain.push_back(c);
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    plain.push_back('e');
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) plain.push_back(s[i++]);
+    const std::size_t exponent = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') plain.push_back(s[i++]);
+    if (i == exponent) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
   return value;
 }
 
@@ -110,14 +157,9 @@ int64_t StringUtils::ToInt64(std::string_view s) {
 
 double StringUtils::ToDouble(std::string_view s) {
   if (s.empty()) return 0.0;
-  std::string_view t = Trim(s);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-    FailParse("a number", s);
-  }
-  return value;
+  const std::optional<double> value = ParseCultureNumber(s);
+  if (!value) FailParse("a number", s);
+  return *value;
 }
 
 bool StringUtils::ToBool(std::string_view s, bool v) {

@@ -10,7 +10,9 @@
 
 using Loader = WebTextureLoader::TextureLoader;
 
-NOX_COMPONENT(Loader, "WebTextureLoader.TextureLoader", engine::Behaviour);
+void Loader::RegisterType() {
+  NOX_COMPONENT(Loader, "WebTextureLoader.TextureLoader", engine::Behaviour);
+}
 
 engine::Handle<Loader> Loader::_instance;
 

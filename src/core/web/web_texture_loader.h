@@ -27,6 +27,7 @@ class WebTextureLoader {
     // The loader in use: the remembered one while it lives, else any active
     // one in the loaded scenes, else a new one on an object "WebTextureLoader".
     static TextureLoader* Instance();
+    static void RegisterType();
 
     // From the cache at once, else downloaded over the next frames. Both
     // `rawImage` and `onSuccess` are required.

@@ -7,7 +7,9 @@
 #include "platform/object/scene_object.h"
 #include "platform/object/transform.h"
 
-NOX_COMPONENT(FishingNoHitBullet, "FishingNoHitBullet", engine::Behaviour);
+void FishingNoHitBullet::RegisterType() {
+  NOX_COMPONENT(FishingNoHitBullet, "FishingNoHitBullet", engine::Behaviour);
+}
 
 namespace {
 constexpr float kBulletZ = -10.0f;

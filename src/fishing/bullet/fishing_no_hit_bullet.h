@@ -13,6 +13,7 @@
 
 class FishingNoHitBullet : public engine::Behaviour {
  public:
+  static void RegisterType();
   using NetCallback = std::function<void(float angle, const glm::vec3& position)>;
   using CodeCallback = std::function<void(int code)>;
 

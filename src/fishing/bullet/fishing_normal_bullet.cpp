@@ -15,7 +15,9 @@
 #include "platform/object/transform.h"
 #include "platform/physics/collider.h"
 
-NOX_COMPONENT(FishingNormalBullet, "FishingNormalBullet", engine::Behaviour);
+void FishingNormalBullet::RegisterType() {
+  NOX_COMPONENT(FishingNormalBullet, "FishingNormalBullet", engine::Behaviour);
+}
 
 namespace {
 constexpr int kBulletLayer = 7;

@@ -17,6 +17,7 @@ class FishStatusControl;
 
 class FishingNormalBullet : public engine::Behaviour {
  public:
+  static void RegisterType();
   using HitCallback = std::function<void(const std::vector<int>& fishIds)>;
   using NetCallback = std::function<void(float angle, const glm::vec3& position)>;
   using RecycleCallback = std::function<void(int code)>;

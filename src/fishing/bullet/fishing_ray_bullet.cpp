@@ -7,7 +7,9 @@
 #include "platform/object/transform.h"
 #include "platform/physics/collider.h"
 
-NOX_COMPONENT(FishingRayBullet, "FishingRayBullet", FishingNormalBullet);
+void FishingRayBullet::RegisterType() {
+  NOX_COMPONENT(FishingRayBullet, "FishingRayBullet", FishingNormalBullet);
+}
 
 namespace {
 constexpr float kRayLifetime = 1.0f;

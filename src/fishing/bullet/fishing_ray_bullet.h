@@ -7,6 +7,7 @@
 
 class FishingRayBullet : public FishingNormalBullet {
  public:
+  static void RegisterType();
   void Fly() override;
   void FlyToAim() override;
   void OnRecycle() override;

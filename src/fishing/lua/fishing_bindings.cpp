@@ -1,5 +1,7 @@
-// Vectors cross as separate numbers (members ending in XYZ); script
-// callbacks become native callbacks that go inert when their env closes.
+// Vectors cross as separate numbers under the member's own name: a vector
+// argument is three numbers x, y, z in its place, a vector result three
+// results (docs/fishing.md lists them). Script callbacks become native
+// callbacks that go inert when their env closes.
 #include "fishing/lua/fishing_bindings.h"
 
 #include <functional>
@@ -48,12 +50,12 @@ void BindRegistry() {
       .Static("GetUniqueFishIdInBox", [game](engine::Transform* t, float x, float y, int need) {
         return game()->GetUniqueFishIdInBox(t, x, y, need);
       })
-      .Static("ScreenToWorldPosXYZ",
+      .Static("ScreenToWorldPos",
               [game](float x, float y, float z, float& ox, float& oy, float& oz) {
                 const glm::vec3 p = game()->ScreenToWorldPos({x, y, z});
                 ox = p.x, oy = p.y, oz = p.z;
               })
-      .Static("UIWorldToFishWorldPosXYZ",
+      .Static("UIWorldToFishWorldPos",
               [game](float x, float y, float z, float& ox, float& oy, float& oz) {
                 const glm::vec3 p = game()->UIWorldToFishWorldPos({x, y, z});
                 ox = p.x, oy = p.y, oz = p.z;
@@ -101,12 +103,12 @@ void BindRegistry() {
       .Method("GetColliderByIdx", &FishStatusControl::GetColliderByIdx)
       .Method("GetValidCollider", &FishStatusControl::GetValidCollider)
       .Method("GetHitValidCollider", &FishStatusControl::GetHitValidCollider)
-      .Method("GetLockPosXYZ",
+      .Method("GetLockPos",
               [](FishStatusControl& self, float& x, float& y, float& z) {
                 const glm::vec3 p = self.GetLockPos();
                 x = p.x, y = p.y, z = p.z;
               })
-      .Method("FishWorldToScreenPosXYZ",
+      .Method("FishWorldToScreenPos",
               [](FishStatusControl& self, float x, float y, float z, float& ox, float& oy, float& oz) {
                 const glm::vec3 p = self.FishWorldToScreenPos({x, y, z});
                 ox = p.x, oy = p.y, oz = p.z;
@@ -153,7 +155,8 @@ void BindBullets() {
                 if (!fn) return self.RegisterLuaHitCallBack(nullptr);
                 self.RegisterLuaHitCallBack([fn = std::move(fn)](const std::vector<int>& ids) { fn(ids); });
               })
-      .Property("fishStatusControl", [](B& self) { return self.fishStatusControl.Get(); })
+      .Property("fishStatusControl", [](B& self) { return self.fishStatusControl.Get(); },
+                [](B& self, FishStatusControl* fish) { self.fishStatusControl = fish; })
       .Property("bFlyToAimPosFlag", &B::bFlyToAimPosFlag)
       .Property("bFlyToAimByTimeFlag", &B::bFlyToAimByTimeFlag)
       .Property("bFlyToAimFlag", &B::bFlyToAimFlag)
@@ -180,7 +183,7 @@ void BindBullets() {
   cosmetic.Method("InitData", &N::InitData)
       .Method("FlyByWallNum", &N::FlyByWallNum)
       .Method("SetHitWallNum", &N::SetHitWallNum)
-      .Method("FlyToAimPosByTimeXYZ",
+      .Method("FlyToAimPosByTime",
               [](N& self, float sx, float sy, float sz, float ax, float ay, float az) {
                 self.FlyToAimPosByTime({sx, sy, sz}, {ax, ay, az});
               })

@@ -2,8 +2,10 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(FishLockNode, "FishLockNode", engine::Behaviour)
-    .Field("lockX", &FishLockNode::lockX)
-    .Field("lockY", &FishLockNode::lockY)
-    .Field("lockZ", &FishLockNode::lockZ)
-    .Field("lockColor", &FishLockNode::lockColor);
+void FishLockNode::RegisterType() {
+  NOX_COMPONENT(FishLockNode, "FishLockNode", engine::Behaviour)
+      .Field("lockX", &FishLockNode::lockX)
+      .Field("lockY", &FishLockNode::lockY)
+      .Field("lockZ", &FishLockNode::lockZ)
+      .Field("lockColor", &FishLockNode::lockColor);
+}

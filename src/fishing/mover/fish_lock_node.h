@@ -6,6 +6,7 @@
 
 class FishLockNode : public engine::Behaviour {
  public:
+  static void RegisterType();
   bool lockX = false;
   bool lockY = false;
   bool lockZ = false;

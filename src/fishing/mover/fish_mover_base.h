@@ -47,6 +47,7 @@ struct FishPathOptions {
 
 class FishMoverBase : public engine::Behaviour {
  public:
+  static void RegisterType();
   using EventCallback = std::function<void(const std::string& param)>;
 
   // Splits at "," and reads each part as a float; none for an empty text.

@@ -15,9 +15,11 @@
 
 using UnusedInScript::Fishing3DDatas;
 
-NOX_COMPONENT(Fishing3DRuntime, "Fishing3DRuntime", FishMoverBase)
-    .Field("rotateSpeed", &Fishing3DRuntime::rotateSpeed)
-    .Field("patrolRange", &Fishing3DRuntime::patrolRange);
+void Fishing3DRuntime::RegisterType() {
+  NOX_COMPONENT(Fishing3DRuntime, "Fishing3DRuntime", FishMoverBase)
+      .Field("rotateSpeed", &Fishing3DRuntime::rotateSpeed)
+      .Field("patrolRange", &Fishing3DRuntime::patrolRange);
+}
 
 std::map<std::string, Fishing3DDatas> Fishing3DRuntime::DictFishing3DDatas;
 
@@ -68,8 +70,15 @@ void Fishing3DRuntime::SetNewRandomTarget() {
   const int32_t range = T(patrolRange);
   const int32_t cx = T(startPosition.x);
   const int32_t cz = T(startPosition.z);
-  const float x = static_cast<float>(random->Next(cx - range, cx + range)) + static_cast<float>(random->NextDouble());
-  const float z = static_cast<float>(random->Next(cz - range, cz + range)) + static_cast<float>(random->NextDouble());
+  // Four draws in this order (x's integer, x's fraction, z's integer, z's
+  // fraction): peers replay the same sequence, so each draw is its own
+  // statement rather than an operand whose order the compiler may pick.
+  const int32_t xWhole = random->Next(cx - range, cx + range);
+  const double xFraction = random->NextDouble();
+  const int32_t zWhole = random->Next(cz - range, cz + range);
+  const double zFraction = random->NextDouble();
+  const float x = static_cast<float>(xWhole) + static_cast<float>(xFraction);
+  const float z = static_cast<float>(zWhole) + static_cast<float>(zFraction);
   currentTarget = {x, Fish->position().y, z};
   ++curPointIndex;
 }

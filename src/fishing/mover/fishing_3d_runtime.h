@@ -17,6 +17,7 @@
 
 class Fishing3DRuntime : public FishMoverBase {
  public:
+  static void RegisterType();
   static constexpr const char* kCurveFolder = "/res/Data/fish3D_curve/";
   static constexpr const char* kDefaultGameName = "qor";
 

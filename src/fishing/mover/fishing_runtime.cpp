@@ -8,9 +8,15 @@
 
 using UnusedInScript::FishingDatas;
 
-NOX_COMPONENT(FishMoverBase, "FishMoverBase", engine::Behaviour);
-NOX_COMPONENT(FishingRuntime, "FishingRuntime", FishMoverBase);
-NOX_COMPONENT(FishingRuntimeEx, "FishingRuntimeEx", FishMoverBase);
+void FishMoverBase::RegisterType() {
+  NOX_COMPONENT(FishMoverBase, "FishMoverBase", engine::Behaviour);
+}
+void FishingRuntime::RegisterType() {
+  NOX_COMPONENT(FishingRuntime, "FishingRuntime", FishMoverBase);
+}
+void FishingRuntimeEx::RegisterType() {
+  NOX_COMPONENT(FishingRuntimeEx, "FishingRuntimeEx", FishMoverBase);
+}
 
 std::map<std::string, FishingDatas> FishingRuntime::DictFishingDatas;
 std::map<std::string, FishingDatas> FishingRuntimeEx::DictFishingDatas;

@@ -11,6 +11,7 @@
 
 class FishingRuntime : public FishMoverBase {
  public:
+  static void RegisterType();
   static constexpr const char* kCurveFolder = "gorvan3d/res/BaseCommon/Fish_Curve/";
   static constexpr const char* kCurveBundle = "gorvan3d/res/basecommon/fish_curve_dir.bundle";
 
@@ -30,6 +31,7 @@ class FishingRuntime : public FishMoverBase {
 
 class FishingRuntimeEx : public FishMoverBase {
  public:
+  static void RegisterType();
   static FishingRuntimeEx* Create(engine::SceneObject* root, const std::string& fileName,
                                   const FishPathOptions& options = {});
 

@@ -4,6 +4,7 @@
 
 #include "fishing/path/custom_vector3.h"
 #include "platform/console/console.h"
+#include "platform/text/json_text.h"
 
 namespace UnusedInScript {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 json ParseObject(std::string_view text) {
-  json document = json::parse(text.begin(), text.end());
+  json document = engine::ParseJsonText(text);
   if (!document.is_object()) throw json::type_error::create(302, "a path file must hold a JSON object", &document);
   return document;
 }

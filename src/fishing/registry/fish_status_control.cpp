@@ -8,7 +8,9 @@
 #include "platform/object/transform.h"
 #include "platform/ui/screen.h"
 
-NOX_COMPONENT(FishStatusControl, "FishStatusControl", engine::Behaviour);
+void FishStatusControl::RegisterType() {
+  NOX_COMPONENT(FishStatusControl, "FishStatusControl", engine::Behaviour);
+}
 
 namespace {
 

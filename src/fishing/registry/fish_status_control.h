@@ -18,6 +18,7 @@
 
 class FishStatusControl : public engine::Behaviour {
  public:
+  static void RegisterType();
   using HitCallback = std::function<void()>;
 
   static constexpr std::array<const char*, 8> strSkinNames = {"Bip001", "Bone001", "Bone_001",  "Bip01",

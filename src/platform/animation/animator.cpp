@@ -6,7 +6,9 @@
 
 namespace engine {
 
-NOX_COMPONENT(Animator, "Animator", Behaviour).Field("speed", &Animator::speed);
+void Animator::RegisterType() {
+  NOX_COMPONENT(Animator, "Animator", Behaviour).Field("speed", &Animator::speed);
+}
 
 int Animator::RaiseEvents(const AnimationClip& clip, float fromTime, float toTime) {
   if (!isActiveAndEnabled()) return 0;

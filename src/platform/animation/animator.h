@@ -13,6 +13,7 @@ namespace engine {
 
 class Animator : public Behaviour {
  public:
+  static void RegisterType();
   std::shared_ptr<RuntimeAnimatorController> runtimeAnimatorController;
   float speed = 1.0f;
 

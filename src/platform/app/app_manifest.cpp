@@ -1,11 +1,13 @@
 #include "platform/app/app_manifest.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/app/safe_relative_path.h"
 #include "platform/console/console.h"
+#include "platform/text/json_text.h"
 
 namespace engine {
 
@@ -19,8 +21,12 @@ std::optional<AppManifest> AppManifest::Read(const std::filesystem::path& app_pa
   };
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot be read");
-  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return fail("is not a JSON object");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string why;
+  const std::optional<nlohmann::json> parsed = TryParseJsonText(text, &why);
+  if (!parsed) return fail("is not valid JSON: " + why);
+  const nlohmann::json& json = *parsed;
+  if (!json.is_object()) return fail("is not a JSON object");
   const auto scene = json.find("firstScene");
   if (scene == json.end() || !scene->is_string() || scene->get<std::string>().empty())
     return fail("has no \"firstScene\" text");

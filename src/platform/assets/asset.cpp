@@ -55,4 +55,12 @@ const AssetType* AssetTypes::Find(std::string_view name) {
   return it == r.types.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> AssetTypes::Names() {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  std::vector<std::string> names;
+  for (const auto& [name, type] : r.types) names.push_back(name);
+  return names;
+}
+
 }  // namespace engine

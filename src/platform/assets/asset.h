@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -32,7 +33,9 @@ struct AssetType {
   bool Is(const AssetType& other) const;
 };
 
-class Asset : public Object {
+// Assets loaded from files are shared; a component that keeps one alive
+// takes its share from the asset itself (weak_from_this).
+class Asset : public Object, public std::enable_shared_from_this<Asset> {
  public:
   static const AssetType& StaticType();
   virtual const AssetType& type() const { return StaticType(); }
@@ -49,6 +52,8 @@ class AssetTypes {
   template <class T>
   static void Register() { Register(T::StaticType()); }
   static const AssetType* Find(std::string_view name);
+  // Every registered type's name, in order.
+  static std::vector<std::string> Names();
 };
 
 template <class T>

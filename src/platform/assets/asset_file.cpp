@@ -9,6 +9,7 @@
 #include "platform/assets/text_asset.h"
 #include "platform/assets/texture2d.h"
 #include "platform/console/console.h"
+#include "platform/text/json_text.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,11 @@ std::shared_ptr<Asset> Fail(std::string_view path, const std::string& why) {
 
 std::shared_ptr<Asset> LoadJson(std::string_view path, std::span<const uint8_t> bytes,
                                 AssetLoadContext::Resolver resolver) {
-  const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (json.is_discarded()) return Fail(path, "not valid JSON");
+  std::string why;
+  const std::optional<nlohmann::json> parsed =
+      TryParseJsonText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &why);
+  if (!parsed) return Fail(path, "not valid JSON: " + why);
+  const nlohmann::json& json = *parsed;
   if (!json.is_object()) return Fail(path, "not a JSON object");
   const auto type_member = json.find("type");
   if (type_member == json.end() || !type_member->is_string()) return Fail(path, "no \"type\" member");
@@ -77,7 +81,8 @@ std::shared_ptr<Asset> LoadAssetFromBytes(std::string_view path, std::span<const
       break;
     case AssetFileKind::Image: {
       auto texture = std::make_shared<Texture2D>(0, 0);
-      if (!texture->LoadImage(bytes, path)) return Fail(path, "not a PNG image");
+      std::string why;
+      if (!texture->TryLoadImage(bytes, why)) return Fail(path, "not a PNG image: " + why);
       asset = std::move(texture);
       break;
     }

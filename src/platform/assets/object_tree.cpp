@@ -16,12 +16,19 @@ bool IsObjectRef(const json& v) {
          (v.size() == 1 || (v.size() == 2 && v.contains("component") && v["component"].is_string()));
 }
 
-// Every asset reference in a field's value, nested ones included.
-void CollectAssetPaths(const json& value, std::vector<std::string>& asset_paths) {
+// The asset references of a field: the field itself, the entries of a list
+// and the members of a list's records.
+void CollectAssets(const json& value, std::vector<std::string>& asset_paths) {
   if (IsAssetRef(value)) {
     asset_paths.push_back(value["asset"].get<std::string>());
-  } else if (value.is_array() || value.is_object()) {
-    for (const json& item : value) CollectAssetPaths(item, asset_paths);
+    return;
+  }
+  if (!value.is_array()) return;
+  for (const json& entry : value) {
+    if (IsAssetRef(entry)) asset_paths.push_back(entry["asset"].get<std::string>());
+    else if (entry.is_object())
+      for (const auto& [member, ref] : entry.items())
+        if (IsAssetRef(ref)) asset_paths.push_back(ref["asset"].get<std::string>());
   }
 }
 
@@ -46,7 +53,7 @@ bool Check(const json& o, const std::string& where, std::vector<std::string>& as
         return bad("each component needs a \"type\" text");
       if (c.contains("fields") && !c["fields"].is_object()) return bad("\"fields\" must be a JSON object");
       if (!c.contains("fields")) continue;
-      for (const auto& [name, value] : c["fields"].items()) CollectAssetPaths(value, asset_paths);
+      for (const auto& [name, value] : c["fields"].items()) CollectAssets(value, asset_paths);
     }
   }
   if (o.contains("children")) {
@@ -104,6 +111,85 @@ struct Builder {
   }
 };
 
+// The objects a reference in a template may mean, best first: an asset, the
+// named component, or the object and then each of its components.
+template <class Find>
+std::vector<Object*> Candidates(const json& ref, const std::map<std::string, std::shared_ptr<Asset>, std::less<>>& assets,
+                                Find& find_object, std::string& why) {
+  if (IsAssetRef(ref)) {
+    auto it = assets.find(ref["asset"].get<std::string>());
+    if (it == assets.end()) why = "references the missing asset " + ref["asset"].dump();
+    return it == assets.end() ? std::vector<Object*>{} : std::vector<Object*>{it->second.get()};
+  }
+  if (!IsObjectRef(ref)) {
+    why = "needs {\"asset\": path} or {\"object\": path}, not " + ref.dump();
+    return {};
+  }
+  SceneObject* target = find_object(ref["object"].get<std::string>());
+  if (!target) {
+    why = "references the missing object " + ref["object"].dump();
+    return {};
+  }
+  if (ref.contains("component")) {
+    Component* c = target->GetComponent(ref["component"].get<std::string>());
+    if (!c) why = "does not take " + ref.dump();
+    return c ? std::vector<Object*>{c} : std::vector<Object*>{};
+  }
+  std::vector<Object*> out{target};
+  for (const auto& c : target->components()) out.push_back(c.get());
+  return out;
+}
+
+// A list field: an array of references, or for a list of records an array
+// of objects naming a reference per member (members left out are none).
+template <class Skip, class Find>
+void SetListField(Component& component, const FieldInfo& field, const json& value,
+                  const std::map<std::string, std::shared_ptr<Asset>, std::less<>>& assets, Skip& skip, Find& find_object) {
+  if (!value.is_array()) {
+    skip("needs a list, not " + value.dump());
+    return;
+  }
+  const std::vector<std::string>& members = field.record_members;
+  const size_t width = members.empty() ? 1 : members.size();
+  std::vector<Object*> entries;
+  for (const json& item : value) {
+    for (size_t m = 0; m < width; ++m) {
+      const json* ref = &item;
+      if (!members.empty()) {
+        if (!item.is_object()) {
+          skip("needs records of references, not " + item.dump());
+          return;
+        }
+        if (!item.contains(members[m])) {
+          entries.push_back(nullptr);
+          continue;
+        }
+        ref = &item[members[m]];
+      }
+      if (ref->is_null()) {
+        entries.push_back(nullptr);
+        continue;
+      }
+      std::string why;
+      Object* taken = nullptr;
+      for (Object* candidate : Candidates(*ref, assets, find_object, why)) {
+        std::vector<Object*> probe(width, nullptr);
+        probe[m] = candidate;
+        if (field.set_refs(component, probe)) {
+          taken = candidate;
+          break;
+        }
+      }
+      if (!taken) {
+        skip(why.empty() ? "does not take " + ref->dump() : why);
+        return;
+      }
+      entries.push_back(taken);
+    }
+  }
+  field.set_refs(component, entries);
+}
+
 }  // namespace
 
 std::optional<ObjectTree> ObjectTree::Parse(const json& roots, Paths paths, AssetLoadContext& context,
@@ -155,7 +241,9 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
   // Fields are set once every object exists, so references may point anywhere in the tree.
   for (const PendingComponent& p : builder.pending) {
     const std::string owner = p.component->sceneObject()->name();
-    for (const auto& [name, value] : p.fields->items()) {
+    for (const auto& item : p.fields->items()) {
+      const std::string& name = item.key();
+      const json& value = item.value();
       auto skip = [&](const std::string& why) {
         Console::Warning("'" + source_ + "': field '" + name + "' of " + p.type->name() + " on '" + owner + "' " +
                          why + "; it keeps its default");
@@ -190,6 +278,18 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
         else if (!missing.empty())
           Console::Warning("'" + source_ + "': field '" + name + "' of " + p.type->name() + " on '" + owner +
                            "' references the missing " + missing + "; that entry is empty");
+        continue;
+      }
+      if (field->kind == FieldInfo::Kind::ReferenceList) {
+        // A list that does not fit keeps its default.
+        const std::vector<Object*> before = field->get_refs(*p.component);
+        bool skipped = false;
+        auto skip_list = [&](const std::string& why) {
+          skipped = true;
+          skip(why);
+        };
+        SetListField(*p.component, *field, value, assets_, skip_list, find_object);
+        if (skipped) field->set_refs(*p.component, before);
         continue;
       }
       if (value.is_null()) {

@@ -75,6 +75,9 @@ void CollectReferenced(const SceneObject& object, std::unordered_set<const Objec
         field->get_structured(*component, refs);
         for (const FieldReference& ref : refs)
           if (ref.object) out.insert(ref.object);
+      } else if (field->kind == FieldInfo::Kind::ReferenceList) {
+        for (const Object* target : field->get_refs(*component))
+          if (target) out.insert(target);
       }
     }
   }

@@ -30,8 +30,15 @@ class Texture2D : public Asset {
   void SetPixel(int x, int y, Color32 color);
 
   // Replaces size and pixels with the decoded PNG; false (logged, texture
-  // unchanged) when the bytes are not a PNG image.
+  // unchanged) when the bytes are not a PNG image. The file's stored samples
+  // are kept (no gamma conversion); 16-bit samples keep their high byte. An
+  // image declaring more than kMaxSide per side, more than kMaxPixels, or more
+  // data than its bytes can hold compressed is refused before any allocation.
   bool LoadImage(std::span<const uint8_t> png, std::string_view what = "image");
+  // The same without logging: false with the reason in `error`.
+  bool TryLoadImage(std::span<const uint8_t> png, std::string& error);
+  static constexpr uint32_t kMaxSide = 16384;
+  static constexpr uint64_t kMaxPixels = 8192ull * 8192ull;
   // The texture as PNG bytes; empty (logged) when encoding fails.
   std::vector<uint8_t> EncodeToPNG() const;
 

@@ -76,11 +76,25 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(std::size_t index) {
                    zip_strerror(archive_->zip));
     return nullptr;
   }
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(st.size));
-  zip_file_t* file = zip_fopen_index(archive_->zip, zip_index_[index], 0);
-  const zip_int64_t got = file ? zip_fread(file, bytes.data(), bytes.size()) : -1;
-  if (file) zip_fclose(file);
-  if (got != static_cast<zip_int64_t>(bytes.size())) {
+  // Read to the end (so the checksum is checked) in blocks, so a size the
+  // header merely claims allocates nothing; data longer or shorter than it is damage.
+  std::vector<uint8_t> bytes;
+  bool whole = false;
+  if (zip_file_t* file = zip_fopen_index(archive_->zip, zip_index_[index], 0)) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (;;) {
+      const std::size_t at = bytes.size();
+      bytes.resize(at + kBlock);
+      const zip_int64_t n = zip_fread(file, bytes.data() + at, kBlock);
+      bytes.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+      if (n <= 0 || bytes.size() > st.size) {
+        whole = n == 0 && bytes.size() == st.size;
+        break;
+      }
+    }
+    zip_fclose(file);
+  }
+  if (!whole) {
     Console::Error("AssetBundle: cannot read entry '" + path + "' of '" + path_ + "': damaged archive");
     return nullptr;
   }

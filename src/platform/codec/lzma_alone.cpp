@@ -133,7 +133,9 @@ bool LzmaAlone::Decode(ByteView packed, Bytes& out, std::string* error) {
   } free_options{opt};
   opt->dict_size = std::max<std::uint32_t>(LZMA_DICT_SIZE_MIN,
                                            static_cast<std::uint32_t>(std::min<long long>(opt->dict_size, length)));
-  opt->ext_flags = 0;
+  // The declared length ends the stream; an end marker right after it is
+  // read and accepted (other coders write one), anything else there is damage.
+  opt->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
   lzma_set_ext_size(*opt, static_cast<std::uint64_t>(length));
   if (lzma_raw_decoder_memusage(filters) > kMaxDecoderMemory) {
     SetError(error, "the header asks for more decoder memory than any of our files needs");

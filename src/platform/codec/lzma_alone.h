@@ -1,5 +1,7 @@
 // LZMA-alone: 5 bytes of coder properties, the uncompressed length as a signed
 // 64-bit little-endian integer, then the LZMA stream without an end marker.
+// Reading stops after the declared length; an end marker that follows it is
+// accepted, as other decoders do.
 // Writes always use the coder defaults the readers expect (dictionary 2^22,
 // lc 3, lp 0, pb 2, 32 fast bytes, BT4), so every output starts 5D 00 00 40 00.
 #pragma once

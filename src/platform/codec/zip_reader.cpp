@@ -16,12 +16,38 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+// libzip's text, said plainly when it means the archive itself is damaged.
+std::string ZipErrorText(zip_error_t* e) {
+  const int code = zip_error_code_zip(e);
+  const std::string text = zip_error_strerror(e);
+  if (code == ZIP_ER_INCONS || code == ZIP_ER_NOZIP || code == ZIP_ER_CRC || code == ZIP_ER_EOF ||
+      code == ZIP_ER_COMPRESSED_DATA)
+    return "the archive is damaged (" + text + ")";
+  return text;
+}
+
 std::string ZipErrorText(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
-  std::string text = zip_error_strerror(&e);
+  std::string text = ZipErrorText(&e);
   zip_error_fini(&e);
   return text;
+}
+
+std::string ArchiveErrorText(zip* archive) { return ZipErrorText(zip_get_error(archive)); }
+std::string FileErrorText(zip_file_t* file) { return ZipErrorText(zip_file_get_error(file)); }
+
+// The size the central directory gives, when it gives one.
+std::optional<zip_uint64_t> DeclaredSize(zip* archive, std::size_t index) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  return st.size;
+}
+
+std::string SizeMismatchText(zip_uint64_t declared) {
+  return "the archive is damaged: the entry's data disagrees with the size its header gives (" +
+         std::to_string(declared) + " bytes)";
 }
 
 struct EntryFile {
@@ -59,7 +85,7 @@ std::unique_ptr<ZipReader> ZipReader::OpenMemory(ByteView bytes, std::string* er
   }
   zip* archive = zip_open_from_source(source, ZIP_RDONLY, &e);
   if (!archive) {
-    SetError(error, zip_error_strerror(&e));
+    SetError(error, ZipErrorText(&e));
     zip_source_free(source);
     zip_error_fini(&e);
     return nullptr;
@@ -79,7 +105,7 @@ std::optional<ZipEntry> ZipReader::Entry(std::size_t index, std::string* error) 
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(archive_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-    SetError(error, zip_strerror(archive_));
+    SetError(error, ArchiveErrorText(archive_));
     return std::nullopt;
   }
   ZipEntry entry;
@@ -96,20 +122,25 @@ std::optional<ZipEntry> ZipReader::Entry(std::size_t index, std::string* error) 
 bool ZipReader::Read(std::size_t index, Bytes& out, std::string* error) const {
   EntryFile file{zip_fopen_index(archive_, index, 0)};
   if (!file.f) {
-    SetError(error, zip_strerror(archive_));
+    SetError(error, ArchiveErrorText(archive_));
     return false;
   }
+  const std::optional<zip_uint64_t> declared = DeclaredSize(archive_, index);
   out.clear();
   for (;;) {
     const std::size_t at = out.size();
     out.resize(at + kBlock);
     const zip_int64_t n = zip_fread(file.f, out.data() + at, kBlock);
     if (n < 0) {
-      SetError(error, zip_file_strerror(file.f));
+      SetError(error, FileErrorText(file.f));
       out.resize(at);
       return false;
     }
     out.resize(at + static_cast<std::size_t>(n));
+    if (declared && (n == 0 ? out.size() != *declared : out.size() > *declared)) {
+      SetError(error, SizeMismatchText(*declared));
+      return false;
+    }
     if (n == 0) return true;
   }
 }
@@ -117,9 +148,11 @@ bool ZipReader::Read(std::size_t index, Bytes& out, std::string* error) const {
 bool ZipReader::ExtractTo(std::size_t index, const std::filesystem::path& target, std::string* error) const {
   EntryFile file{zip_fopen_index(archive_, index, 0)};
   if (!file.f) {
-    SetError(error, zip_strerror(archive_));
+    SetError(error, ArchiveErrorText(archive_));
     return false;
   }
+  const std::optional<zip_uint64_t> declared = DeclaredSize(archive_, index);
+  zip_uint64_t written = 0;
   const std::filesystem::path temp = SiblingTempPath(target);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -130,13 +163,17 @@ bool ZipReader::ExtractTo(std::size_t index, const std::filesystem::path& target
     char block[kBlock];
     for (;;) {
       const zip_int64_t n = zip_fread(file.f, block, sizeof block);
-      if (n < 0) {
-        SetError(error, zip_file_strerror(file.f));
+      const bool mismatch = declared && n >= 0 &&
+                            (n == 0 ? written != *declared : written + static_cast<zip_uint64_t>(n) > *declared);
+      if (n < 0 || mismatch) {
+        SetError(error, n < 0 ? FileErrorText(file.f) : SizeMismatchText(*declared));
         out.close();
-        std::filesystem::remove(temp);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
         return false;
       }
       if (n == 0) break;
+      written += static_cast<zip_uint64_t>(n);
       out.write(block, n);
       if (!out) break;
     }

@@ -36,7 +36,8 @@ class ZipReader {
   std::size_t EntryCount() const;
   std::optional<ZipEntry> Entry(std::size_t index, std::string* error = nullptr) const;
 
-  // The entry's bytes; the size the archive claims only bounds what is read.
+  // The entry's bytes. Data longer or shorter than the size the archive
+  // gives is refused as a damaged archive (so that size bounds what is read).
   bool Read(std::size_t index, Bytes& out, std::string* error = nullptr) const;
 
   // Streams the entry to `target` through a file beside it that is renamed

@@ -1,6 +1,7 @@
 // The size of the process's heap: every byte handed out by the allocator and
 // not yet freed, read without collecting anything. It stands in for the
-// garbage-collected heap that profiling tools sample.
+// garbage-collected heap that profiling tools sample. Under AddressSanitizer
+// (whose allocator replaces malloc) it is the sanitizer's own count.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,9 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
-NOX_COMPONENT(engine::GuiBehaviour, "GuiBehaviour", engine::Behaviour);
+void engine::GuiBehaviour::RegisterType() {
+  NOX_COMPONENT(engine::GuiBehaviour, "GuiBehaviour", engine::Behaviour);
+}
 
 namespace engine {
 namespace {

@@ -8,6 +8,7 @@ namespace engine {
 
 class GuiBehaviour : public Behaviour {
  public:
+  static void RegisterType();
   GuiBehaviour();
   ~GuiBehaviour() override;
   GuiBehaviour(const GuiBehaviour&) = delete;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/lua/class_info.h"
+#include "platform/lua/class_members.h"
 #include "platform/lua/env_state.h"
 #include "platform/lua/lua_stack.h"
 #include "platform/lua/object_metatable.h"
@@ -206,6 +207,7 @@ void InstallHelpers(lua_State* L) {
   static const luaL_Reg kHelpers[] = {{"isalive", NativeIsAlive},
                                       {"setuservalue", NativeSetUserValue},
                                       {"getuservalue", NativeGetUserValue},
+                                      {"members", NativeMembers},
                                       {nullptr, nullptr}};
   luaL_newlib(L, kHelpers);
   lua_setglobal(L, "native");

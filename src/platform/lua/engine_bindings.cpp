@@ -8,6 +8,7 @@ void BindEngineClasses() {
     BindTimeClass();
     BindObjectClasses();
     BindTextAssetClass();
+    BindTweenClasses();
     return true;
   }();
   (void)bound;

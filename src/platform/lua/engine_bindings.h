@@ -13,5 +13,7 @@ void BindConsoleClasses();
 void BindTimeClass();
 void BindObjectClasses();
 void BindTextAssetClass();
+// The tween object, eases and loop types (platform/tween/tween_lua.cpp).
+void BindTweenClasses();
 
 }  // namespace engine::lua

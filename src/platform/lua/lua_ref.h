@@ -115,6 +115,11 @@ class LuaFunction : public LuaRef {
   // that does not convert to R.
   template <class R = void, class... A>
   CallResult<R> Call(const A&... args) const;
+  // Calls the function protected for a caller that hands the error on: a Lua
+  // error is not logged but answered (its message with the traceback); none
+  // on success and when the environment is gone.
+  template <class... A>
+  std::optional<std::string> CallForError(const A&... args) const;
 };
 
 }  // namespace engine::lua

@@ -413,4 +413,23 @@ CallResult<R> LuaFunction::Call(const A&... args) const {
   }
 }
 
+template <class... A>
+std::optional<std::string> LuaFunction::CallForError(const A&... args) const {
+  lua_State* L = State();
+  if (!L) return std::nullopt;
+  detail::EnvUse use(*env_);
+  const int handler = lua_gettop(L) + 1;
+  lua_pushcfunction(L, detail::Traceback);
+  Push(L);
+  (detail::PushValue(L, args), ...);
+  std::optional<std::string> error;
+  if (lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler) != LUA_OK) {
+    size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
+    error = message ? std::string(message, length) : std::string("Lua error (no message)");
+  }
+  lua_settop(L, handler - 1);
+  return error;
+}
+
 }  // namespace engine::lua

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
@@ -64,7 +66,10 @@ std::int32_t SeededRandom::Next(std::int32_t max_value) {
 }
 
 std::int32_t SeededRandom::Next(std::int32_t min_value, std::int32_t max_value) {
-  if (min_value >= max_value) return min_value;
+  if (min_value > max_value) {
+    throw std::invalid_argument("SeededRandom.Next: minValue (" + std::to_string(min_value) +
+                                ") is greater than maxValue (" + std::to_string(max_value) + ")");
+  }
   const long long range = static_cast<long long>(max_value) - min_value;
   if (range <= kMbig) return static_cast<std::int32_t>(Sample() * static_cast<double>(range)) + min_value;
   return static_cast<std::int32_t>(static_cast<long long>(SampleForLargeRange() * static_cast<double>(range)) + min_value);

@@ -15,7 +15,10 @@ class SeededRandom {
   std::int32_t Next();
   // [0, max_value); 0 when max_value <= 0.
   std::int32_t Next(std::int32_t max_value);
-  // [min_value, max_value); min_value when the range is empty.
+  // [min_value, max_value); min_value when they are equal. Every call draws
+  // one sample (two for ranges wider than 2^31 - 1), equal ends included, so
+  // sequences stay in step with other clients. Throws std::invalid_argument
+  // when min_value > max_value.
   std::int32_t Next(std::int32_t min_value, std::int32_t max_value);
   // [0, 1).
   double NextDouble();

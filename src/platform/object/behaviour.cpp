@@ -8,7 +8,9 @@
 
 namespace engine {
 
-NOX_COMPONENT(Behaviour, "Behaviour", Component).Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
+void Behaviour::RegisterType() {
+  NOX_COMPONENT(Behaviour, "Behaviour", Component).Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
+}
 
 Behaviour::~Behaviour() {
   // Normally already off every list (destroy disables first); a behaviour

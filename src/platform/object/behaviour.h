@@ -30,6 +30,7 @@ namespace engine {
 
 class Behaviour : public Component {
  public:
+  static void RegisterType();
   Behaviour() = default;
   ~Behaviour() override;
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-NOX_COMPONENT(Component, "Component", Component);
+void Component::RegisterType() {
+  NOX_COMPONENT(Component, "Component", Component);
+}
 
 Component::~Component() = default;
 

@@ -15,6 +15,7 @@ class Transform;
 
 class Component : public Object {
  public:
+  static void RegisterType();
   Component() = default;
   ~Component() override;
 

@@ -19,7 +19,7 @@ struct Registry {
   std::vector<std::unique_ptr<ComponentType>> ignored;
 };
 
-// Types register during static initialisation, in no fixed order across files.
+// Types register from the libraries' registration functions at start-up.
 Registry& TheRegistry() {
   static Registry registry;
   return registry;
@@ -82,8 +82,10 @@ ComponentType* ComponentRegistry::Add(std::string name, std::type_index type, st
                                       std::function<bool(const Component*)> is_instance) {
   Registry& r = TheRegistry();
   if (auto it = r.by_name.find(name); it != r.by_name.end()) {
-    // Keep the first so that objects already made keep their meaning.
-    Console::Error("Component type '" + name + "' is registered twice; the second registration is ignored");
+    // Keep the first so that objects already made keep their meaning. The
+    // same type again is a base registered by each of its derived types.
+    if (it->second->type_ != type)
+      Console::Error("Component type '" + name + "' is registered twice; the second registration is ignored");
     r.ignored.push_back(std::unique_ptr<ComponentType>(new ComponentType(name, type, base)));
     return r.ignored.back().get();
   }

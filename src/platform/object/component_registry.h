@@ -3,14 +3,18 @@
 // tested for "is this type or derived from it", and described by their
 // serialized fields so templates and Instantiate copy them the same way.
 //
-//   NOX_COMPONENT(Mover, "Game.Mover", engine::Behaviour)
-//       .Field("speed", &Mover::speed)
-//       .Ref("target", &Mover::target);
+//   void Mover::RegisterType() {
+//     NOX_COMPONENT(Mover, "Game.Mover", engine::Behaviour)
+//         .Field("speed", &Mover::speed)
+//         .Ref("target", &Mover::target);
+//   }
 //
-// The statement belongs in the type's own .cpp. A static library only links
-// object files something refers to, so a type that is only ever made by name
-// must live in a file whose other symbols are used (or be registered from a
-// function that start-up calls).
+// The statement belongs in a function: the type's `static void RegisterType()`,
+// called from its library's registration function (RegisterCoreTypes() and
+// the like), which start-up calls once. A static object at namespace scope
+// would be dropped by the static-library link wherever nothing else in its
+// file is used, so the macro does not compile there. Registering the same
+// type again under its name does nothing, so a type may register its bases.
 #pragma once
 
 #include <functional>
@@ -43,7 +47,7 @@ using ReferenceResolver = std::function<FieldReference(const nlohmann::json& nod
 
 struct FieldInfo {
   // Structured fields are lists or records that hold references among values.
-  enum class Kind { Value, Reference, Structured };
+  enum class Kind { Value, Reference, ReferenceList, Structured };
   std::string name;
   Kind kind = Kind::Value;
   // Value fields: the field as JSON, and setting it from JSON (false, field
@@ -59,7 +63,31 @@ struct FieldInfo {
   // stored form), each reference node turned into its target by `resolve`.
   std::function<nlohmann::json(const Component&, std::vector<FieldReference>& refs)> get_structured;
   std::function<bool(Component&, const nlohmann::json&, const ReferenceResolver& resolve)> set_structured;
+  // Reference lists: every entry in order (null for none or gone) and
+  // replacing the list (false, list untouched, when an entry is not of the
+  // field's type). A list of records has one entry per member and record,
+  // record after record, members in the order of `record_members`; a plain
+  // list has no members.
+  std::vector<std::string> record_members;
+  std::function<std::vector<Object*>(const Component&)> get_refs;
+  std::function<bool(Component&, const std::vector<Object*>&)> set_refs;
 };
+
+// One reference member of a record that a reference-record list holds.
+template <class R, class U>
+struct RecordRef {
+  std::string name;
+  Handle<U> R::*member;
+};
+
+// Shared ownership of an asset that a shared pointer already owns (assets
+// loaded from files and templates), else null.
+template <class U>
+std::shared_ptr<const U> SharedAsset(const Object* object) {
+  const U* typed = dynamic_cast<const U*>(object);
+  if (!typed) return nullptr;
+  return std::static_pointer_cast<const U>(typed->weak_from_this().lock());
+}
 
 class ComponentType {
  public:
@@ -172,6 +200,102 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // A list of weak references.
+  template <class U>
+  ComponentTypeBuilder& RefList(std::string name, std::vector<Handle<U>> T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldInfo::Kind::ReferenceList;
+    f.get_refs = [member](const Component& c) {
+      std::vector<Object*> out;
+      for (const Handle<U>& h : static_cast<const T&>(c).*member) out.push_back(h.Get());
+      return out;
+    };
+    f.set_refs = [member](Component& c, const std::vector<Object*>& objects) {
+      std::vector<Handle<U>> list;
+      for (Object* o : objects) {
+        U* typed = o ? dynamic_cast<U*>(o) : nullptr;
+        if (o && !typed) return false;
+        list.emplace_back(typed);
+      }
+      static_cast<T&>(c).*member = std::move(list);
+      return true;
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A list of assets the component keeps alive; only assets that are
+  // already shared (loaded ones) can enter it.
+  template <class U>
+  ComponentTypeBuilder& AssetList(std::string name, std::vector<std::shared_ptr<const U>> T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldInfo::Kind::ReferenceList;
+    f.get_refs = [member](const Component& c) {
+      std::vector<Object*> out;
+      for (const auto& a : static_cast<const T&>(c).*member) out.push_back(const_cast<U*>(a.get()));
+      return out;
+    };
+    f.set_refs = [member](Component& c, const std::vector<Object*>& objects) {
+      std::vector<std::shared_ptr<const U>> list;
+      for (Object* o : objects) {
+        std::shared_ptr<const U> shared = SharedAsset<U>(o);
+        if (o && !shared) return false;
+        list.push_back(std::move(shared));
+      }
+      static_cast<T&>(c).*member = std::move(list);
+      return true;
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A list of records (held by unique pointer) whose members are weak references.
+  template <class R, class... U>
+  ComponentTypeBuilder& RefRecords(std::string name, std::vector<std::unique_ptr<R>> T::*member,
+                                   RecordRef<R, U>... members) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldInfo::Kind::ReferenceList;
+    (f.record_members.push_back(members.name), ...);
+    f.get_refs = [member, members...](const Component& c) {
+      std::vector<Object*> out;
+      for (const auto& record : static_cast<const T&>(c).*member) {
+        if (!record) {
+          for (size_t i = 0; i < sizeof...(U); ++i) out.push_back(nullptr);
+          continue;
+        }
+        (out.push_back(((*record).*(members.member)).Get()), ...);
+      }
+      return out;
+    };
+    f.set_refs = [member, members...](Component& c, const std::vector<Object*>& objects) {
+      constexpr size_t width = sizeof...(U);
+      if (width == 0 || objects.size() % width != 0) return false;
+      std::vector<std::unique_ptr<R>> list;
+      for (size_t at = 0; at < objects.size(); at += width) {
+        auto record = std::make_unique<R>();
+        size_t i = at;
+        bool fits = true;
+        auto take = [&](const auto& m) {
+          using Target = typename std::remove_cvref_t<decltype(((*record).*(m.member)))>::element_type;
+          Object* o = objects[i++];
+          Target* typed = o ? dynamic_cast<Target*>(o) : nullptr;
+          if (o && !typed) fits = false;
+          (*record).*(m.member) = typed;
+        };
+        (take(members), ...);
+        if (!fits) return false;
+        list.push_back(std::move(record));
+      }
+      static_cast<T&>(c).*member = std::move(list);
+      return true;
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
  private:
   template <class V>
   static bool Read(const nlohmann::json& j, V& out) {
@@ -225,9 +349,7 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-#define NOX_COMPONENT_CONCAT2(a, b) a##b
-#define NOX_COMPONENT_CONCAT(a, b) NOX_COMPONENT_CONCAT2(a, b)
-// Registers TYPE under FULL_NAME with its base; chain .Field/.Property/.Ref after it.
-#define NOX_COMPONENT(TYPE, FULL_NAME, BASE)                                                      \
-  [[maybe_unused]] static const auto NOX_COMPONENT_CONCAT(nox_component_registration_, __LINE__) = \
-      ::engine::ComponentRegistry::Register<TYPE, BASE>(FULL_NAME)
+// Registers TYPE under FULL_NAME with its base; chain .Field/.Property/.Ref after
+// it. An expression statement, so it only compiles inside a function body.
+#define NOX_COMPONENT(TYPE, FULL_NAME, BASE) \
+  static_cast<void>(0), ::engine::ComponentRegistry::Register<TYPE, BASE>(FULL_NAME)

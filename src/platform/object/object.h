@@ -64,6 +64,7 @@ class Object {
 template <class T>
 class Handle {
  public:
+  using element_type = T;
   Handle() = default;
   Handle(T* object) : ref_(object ? object->Ref() : ObjectRef{}) {}  // NOLINT(google-explicit-constructor)
 

@@ -73,6 +73,8 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
       f->set(to, f->get(from));
     } else if (f->kind == FieldInfo::Kind::Reference) {
       f->set_ref(to, f->get_ref(from));
+    } else if (f->kind == FieldInfo::Kind::ReferenceList) {
+      f->set_refs(to, f->get_refs(from));
     } else {
       std::vector<FieldReference> refs;
       const nlohmann::json value = f->get_structured(from, refs);
@@ -94,6 +96,13 @@ void ObjectCloner::RemapReferences(Component& component, const std::unordered_ma
         if (it != copies.end()) ref = {it->second, nullptr};
       }
       f->set_structured(component, value, [&refs](const nlohmann::json& node) { return IndexedReference(node, refs); });
+      continue;
+    }
+    if (f->kind == FieldInfo::Kind::ReferenceList) {
+      std::vector<Object*> list = f->get_refs(component);
+      for (Object*& entry : list)
+        if (const auto it = copies.find(entry); it != copies.end()) entry = it->second;
+      f->set_refs(component, list);
       continue;
     }
     if (f->kind != FieldInfo::Kind::Reference) continue;

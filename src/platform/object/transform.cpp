@@ -13,10 +13,12 @@
 
 namespace engine {
 
-NOX_COMPONENT(Transform, "Transform", Component)
-    .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
-    .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
-    .Property("localScale", &Transform::localScale, &Transform::set_localScale);
+void Transform::RegisterType() {
+  NOX_COMPONENT(Transform, "Transform", Component)
+      .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
+      .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
+      .Property("localScale", &Transform::localScale, &Transform::set_localScale);
+}
 
 namespace {
 

@@ -17,6 +17,7 @@ namespace engine {
 
 class Transform : public Component {
  public:
+  static void RegisterType();
   Transform() = default;
 
   const glm::vec3& localPosition() const { return local_position_; }

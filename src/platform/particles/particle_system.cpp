@@ -5,9 +5,13 @@
 
 namespace engine {
 
-NOX_COMPONENT(ParticleSystem, "ParticleSystem", Component).Field("duration", &ParticleSystem::duration);
-NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", Component)
-    .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
+void ParticleSystem::RegisterType() {
+  NOX_COMPONENT(ParticleSystem, "ParticleSystem", Component).Field("duration", &ParticleSystem::duration);
+}
+void ParticleSystemRenderer::RegisterType() {
+  NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", Component)
+      .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
+}
 
 template <class F>
 void ParticleSystem::Apply(bool withChildren, F&& f) {

@@ -10,11 +10,13 @@ namespace engine {
 // Draws the particles of the particle system on the same object.
 class ParticleSystemRenderer : public Component {
  public:
+  static void RegisterType();
   int sortingOrder = 0;
 };
 
 class ParticleSystem : public Component {
  public:
+  static void RegisterType();
   float duration = 5.0f;
 
   bool isPlaying() const { return playing_; }

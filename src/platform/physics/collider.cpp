@@ -13,17 +13,50 @@
 
 namespace engine {
 
-NOX_COMPONENT(Collider, "Collider", Behaviour).Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
-NOX_COMPONENT(BoxCollider, "BoxCollider", Collider).Field("size", &BoxCollider::size);
-NOX_COMPONENT(SphereCollider, "SphereCollider", Collider).Field("radius", &SphereCollider::radius);
-NOX_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider)
-    .Field("radius", &CapsuleCollider::radius)
-    .Field("height", &CapsuleCollider::height)
-    .Field("direction", &CapsuleCollider::direction);
+void Collider::RegisterType() {
+  NOX_COMPONENT(Collider, "Collider", Behaviour).Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+}
+void BoxCollider::RegisterType() {
+  NOX_COMPONENT(BoxCollider, "BoxCollider", Collider).Field("size", &BoxCollider::size);
+}
+void SphereCollider::RegisterType() {
+  NOX_COMPONENT(SphereCollider, "SphereCollider", Collider).Field("radius", &SphereCollider::radius);
+}
+void CapsuleCollider::RegisterType() {
+  NOX_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+}
 
 namespace {
 
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+btBoxShape BoxShape(const glm::vec3& size, const glm::vec3& scale) { return btBoxShape(Bt(glm::abs(size) * 0.5f * scale)); }
+
+btSphereShape SphereShape(float radius, const glm::vec3& scale) {
+  return btSphereShape(std::abs(radius) * std::max({scale.x, scale.y, scale.z}));
+}
+
+struct CapsuleSize {
+  int axis = 1;
+  float radius = 0.0f;
+  float cylinder = 0.0f;  // the length between the caps' centres
+};
+
+CapsuleSize SizeOf(const CapsuleCollider& capsule, const glm::vec3& scale) {
+  CapsuleSize out;
+  out.axis = std::clamp(capsule.direction, 0, 2);
+  float across = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (i != out.axis) across = std::max(across, scale[i]);
+  }
+  out.radius = std::abs(capsule.radius) * across;
+  const float h = std::max(std::abs(capsule.height) * scale[out.axis], 2.0f * out.radius);
+  out.cylinder = h - 2.0f * out.radius;
+  return out;
+}
 
 }  // namespace
 
@@ -68,11 +101,14 @@ void Collider::Sync() {
   const Transform* t = transform();
   const glm::vec3 scale = glm::abs(t->lossyScale());
   const glm::vec4 dimensions = Dimensions();
-  if (!shape_ || scale != shape_scale_ || dimensions != shape_dimensions_) {
+  if (!shape_ || dimensions != shape_dimensions_) {
     shape_ = MakeShape(scale);
     shape_scale_ = scale;
     shape_dimensions_ = dimensions;
     body_->setCollisionShape(shape_.get());
+  } else if (scale != shape_scale_) {
+    Rescale(*shape_, scale);
+    shape_scale_ = scale;
   }
   const glm::quat q = t->rotation();
   const glm::vec3 origin = t->TransformPoint(center);
@@ -81,12 +117,19 @@ void Collider::Sync() {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& scale) const {
-  return std::make_unique<btBoxShape>(Bt(glm::abs(size) * 0.5f * scale));
+  return std::make_unique<btBoxShape>(BoxShape(size, scale));
+}
+
+void BoxCollider::Rescale(btCollisionShape& shape, const glm::vec3& scale) const {
+  static_cast<btBoxShape&>(shape) = BoxShape(size, scale);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const glm::vec3& scale) const {
-  const float s = std::max({scale.x, scale.y, scale.z});
-  return std::make_unique<btSphereShape>(std::abs(radius) * s);
+  return std::make_unique<btSphereShape>(SphereShape(radius, scale));
+}
+
+void SphereCollider::Rescale(btCollisionShape& shape, const glm::vec3& scale) const {
+  static_cast<btSphereShape&>(shape) = SphereShape(radius, scale);
 }
 
 glm::vec3 CapsuleCollider::LocalExtents() const {
@@ -97,18 +140,21 @@ glm::vec3 CapsuleCollider::LocalExtents() const {
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& scale) const {
-  const int axis = std::clamp(direction, 0, 2);
-  float across = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    if (i != axis) across = std::max(across, scale[i]);
+  const CapsuleSize s = SizeOf(*this, scale);
+  switch (s.axis) {
+    case 0: return std::make_unique<btCapsuleShapeX>(s.radius, s.cylinder);
+    case 2: return std::make_unique<btCapsuleShapeZ>(s.radius, s.cylinder);
+    default: return std::make_unique<btCapsuleShape>(s.radius, s.cylinder);
   }
-  const float r = std::abs(radius) * across;
-  const float h = std::max(std::abs(height) * scale[axis], 2.0f * r);
-  const float cylinder = h - 2.0f * r;
-  switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+
+// The axis is one of the dimensions, so `shape` was made for this one.
+void CapsuleCollider::Rescale(btCollisionShape& shape, const glm::vec3& scale) const {
+  const CapsuleSize s = SizeOf(*this, scale);
+  switch (s.axis) {
+    case 0: static_cast<btCapsuleShapeX&>(shape) = btCapsuleShapeX(s.radius, s.cylinder); break;
+    case 2: static_cast<btCapsuleShapeZ&>(shape) = btCapsuleShapeZ(s.radius, s.cylinder); break;
+    default: static_cast<btCapsuleShape&>(shape) = btCapsuleShape(s.radius, s.cylinder); break;
   }
 }
 

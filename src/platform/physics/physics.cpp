@@ -77,12 +77,9 @@ void Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, 
   world.SyncIfStale(false);
   if (layerMask == 0 || world.colliders().empty()) return;
 
-  btBoxShape box(Bt(glm::abs(halfExtents)));
+  btCollisionObject& probe = world.Probe(Bt(glm::abs(halfExtents)));
   const btQuaternion rotation(orientation.x, orientation.y, orientation.z, orientation.w);
   const btTransform from(rotation, Bt(center));
-
-  btCollisionObject probe;
-  probe.setCollisionShape(&box);
   probe.setWorldTransform(from);
   OverlapCallback overlap(layerMask, hits);
   overlap.probe = &probe;
@@ -93,14 +90,14 @@ void Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, 
     const glm::vec3 end = center + direction / length * maxDistance;
     const btTransform to(rotation, Bt(end));
     SweepCallback sweep(layerMask, maxDistance, hits);
-    world.world().convexSweepTest(&box, from, to, sweep);
+    world.world().convexSweepTest(&world.probe_shape(), from, to, sweep);
   }
   // Each collider is listed once and has its own enable order, so the order
   // is total and a plain sort gives the stable result without the heap
   // buffer std::stable_sort takes on every call.
   std::sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
-    return world.OrderOf(a.collider) < world.OrderOf(b.collider);
+    return PhysicsWorld::OrderOf(a.collider) < PhysicsWorld::OrderOf(b.collider);
   });
 }
 

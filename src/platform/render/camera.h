@@ -22,8 +22,8 @@ enum class CameraType : int32_t { Game = 1, SceneView = 2, Preview = 4, Reflecti
 
 class Camera : public Behaviour {
  public:
-  static constexpr const char* kMainCameraTag = "MainCamera";
   static void RegisterType();
+  static constexpr const char* kMainCameraTag = "MainCamera";
 
   CameraType cameraType = CameraType::Game;
 

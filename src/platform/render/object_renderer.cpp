@@ -3,14 +3,10 @@
 #include "platform/math/json_glm.h"
 #include "platform/object/component_registry.h"
 
-namespace engine {
-
-void ObjectRenderer::RegisterType() {
-  NOX_COMPONENT(ObjectRenderer, "ObjectRenderer", Component)
-      .Field("lightmapIndex", &ObjectRenderer::lightmapIndex)
-      .Field("lightmapScaleOffset", &ObjectRenderer::lightmapScaleOffset)
-      .Field("realtimeLightmapIndex", &ObjectRenderer::realtimeLightmapIndex)
-      .Field("realtimeLightmapScaleOffset", &ObjectRenderer::realtimeLightmapScaleOffset);
+void engine::ObjectRenderer::RegisterType() {
+  NOX_COMPONENT(engine::ObjectRenderer, "ObjectRenderer", engine::Component)
+      .Field("lightmapIndex", &engine::ObjectRenderer::lightmapIndex)
+      .Field("lightmapScaleOffset", &engine::ObjectRenderer::lightmapScaleOffset)
+      .Field("realtimeLightmapIndex", &engine::ObjectRenderer::realtimeLightmapIndex)
+      .Field("realtimeLightmapScaleOffset", &engine::ObjectRenderer::realtimeLightmapScaleOffset);
 }
-
-}  // namespace engine

@@ -14,7 +14,6 @@ namespace engine {
 class ObjectRenderer : public Component {
  public:
   static void RegisterType();
-
   // -1: the renderer uses no baked lightmap.
   int32_t lightmapIndex = -1;
   // Scale in x and y, offset in z and w.

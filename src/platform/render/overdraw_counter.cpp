@@ -2,9 +2,11 @@
 
 #include "platform/object/component_registry.h"
 
-namespace engine {
+void engine::OverdrawCounter::RegisterType() {
+  NOX_COMPONENT(engine::OverdrawCounter, "OverdrawCounter", engine::Behaviour);
+}
 
-void OverdrawCounter::RegisterType() { NOX_COMPONENT(OverdrawCounter, "OverdrawCounter", Behaviour); }
+namespace engine {
 
 int OverdrawCounter::AddUpdateListener(UpdateListener listener) {
   listeners_.emplace_back(++nextId_, std::move(listener));

@@ -13,8 +13,8 @@ namespace engine {
 
 class OverdrawCounter : public Behaviour {
  public:
-  using UpdateListener = std::function<void(float overdraw)>;
   static void RegisterType();
+  using UpdateListener = std::function<void(float overdraw)>;
 
   float currentOverdraw() const { return current_; }
   int AddUpdateListener(UpdateListener listener);

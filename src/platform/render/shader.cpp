@@ -106,7 +106,7 @@ std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
   const auto& shaders = LiveShaders();
   for (auto it = shaders.rbegin(); it != shaders.rend(); ++it) {
     if ((*it)->shaderName_ != shaderName) continue;
-    if (auto shared = (*it)->weak_from_this().lock()) return shared;
+    if (auto shared = (*it)->weak_from_this().lock()) return std::static_pointer_cast<Shader>(shared);
   }
   return nullptr;
 }

@@ -35,7 +35,7 @@ struct ShaderProperty {
 };
 
 // Made with std::make_shared (as loaders do), so Find can share it.
-class Shader : public Asset, public std::enable_shared_from_this<Shader> {
+class Shader : public Asset {
  public:
   NOX_ASSET_CLASS();
 

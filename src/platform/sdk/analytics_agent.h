@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class AnalyticsAgent : public Behaviour {};
+class AnalyticsAgent : public Behaviour {
+ public:
+  static void RegisterType();
+};
 
 }  // namespace engine

@@ -21,5 +21,9 @@ void ProfilingSdk::set_uiAutomationEnabled(bool enabled) { g_uiAutomation = enab
 
 }  // namespace engine
 
-NOX_COMPONENT(engine::AnalyticsAgent, "Sdk.AnalyticsAgent", engine::Behaviour);
-NOX_COMPONENT(engine::UiAutomationAgent, "Sdk.UiAutomationAgent", engine::Behaviour);
+void engine::AnalyticsAgent::RegisterType() {
+  NOX_COMPONENT(engine::AnalyticsAgent, "Sdk.AnalyticsAgent", engine::Behaviour);
+}
+void engine::UiAutomationAgent::RegisterType() {
+  NOX_COMPONENT(engine::UiAutomationAgent, "Sdk.UiAutomationAgent", engine::Behaviour);
+}

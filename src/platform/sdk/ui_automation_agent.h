@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class UiAutomationAgent : public Behaviour {};
+class UiAutomationAgent : public Behaviour {
+ public:
+  static void RegisterType();
+};
 
 }  // namespace engine

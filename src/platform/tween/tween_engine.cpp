@@ -24,7 +24,7 @@ struct State {
   TweenLogLevel level = TweenLogLevel::Default;
   int tweens = 0;
   int sequences = 0;
-  std::vector<std::shared_ptr<Tween>> live;
+  std::vector<std::unique_ptr<Tween>> live;
   std::vector<std::shared_ptr<Sequence>> sequences_live;
   Handle<SceneObject> runner;
 };
@@ -44,41 +44,6 @@ void EnsureRunner() {
 }
 
 }  // namespace
-
-void Tween::Kill(bool complete) {
-  if (!active_) return;
-  if (complete) {
-    elapsed_ = duration_;
-    if (apply_) apply_(1.0f);
-    Finish();
-  } else {
-    active_ = false;
-  }
-}
-
-void Tween::Finish() {
-  active_ = false;
-  if (!on_complete_) return;
-  auto callback = std::move(on_complete_);
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    Console::Error(std::string("Tween: the completion callback failed: ") + e.what());
-  }
-}
-
-bool Tween::Advance(float dt) {
-  if (!active_) return false;
-  if (!target_.IsAlive()) {
-    active_ = false;
-    return false;
-  }
-  elapsed_ = std::min(duration_, elapsed_ + dt);
-  const float progress = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
-  if (apply_) apply_(progress);
-  if (progress >= 1.0f) Finish();
-  return active_;
-}
 
 void TweenEngine::Init(TweenLogLevel level) {
   State& s = S();
@@ -100,22 +65,19 @@ TweenLogLevel TweenEngine::logLevel() { return S().level; }
 int TweenEngine::tweensCapacity() { return S().tweens; }
 int TweenEngine::sequencesCapacity() { return S().sequences; }
 
-std::shared_ptr<Tween> TweenEngine::Start(std::shared_ptr<Tween> tween) {
+void TweenEngine::Adopt(Tween* tween) {
   EnsureRunner();
-  S().live.push_back(tween);
-  return tween;
+  S().live.emplace_back(tween);
 }
 
-std::shared_ptr<Tween> TweenEngine::FadeImage(Image* image, float endAlpha, float duration) {
+Tween* TweenEngine::FadeImage(Image* image, float endAlpha, float duration) {
   if (!image) {
     Console::Warning("TweenEngine: FadeImage was given no image; no tween starts");
     return nullptr;
   }
-  const float from = image->color.a;
-  Handle<Image> target(image);
-  return Start(std::make_shared<Tween>(image->Ref(), std::max(0.0f, duration), [target, from, endAlpha](float p) {
-    if (Image* i = target.Get()) i->color.a = from + (endAlpha - from) * p;
-  }));
+  Tween* tween = Fade(image, endAlpha, duration);
+  tween->SetEase(Ease::Linear);
+  return tween;
 }
 
 std::shared_ptr<Sequence> TweenEngine::NewSequence() {
@@ -138,6 +100,20 @@ int TweenEngine::Kill(ObjectRef target) {
       sequence->Kill();
       ++killed;
     }
+  }
+  return killed;
+}
+
+int TweenEngine::KillAll(bool complete) {
+  int killed = 0;
+  auto& live = S().live;
+  // Completion callbacks may start tweens: those live on.
+  const size_t count = live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Tween* tween = live[i].get();
+    if (!tween->IsActive()) continue;
+    tween->Kill(complete);
+    ++killed;
   }
   return killed;
 }
@@ -171,6 +147,7 @@ void TweenEngine::Clear() {
   auto dropped = std::move(s.live);
   s.live.clear();
   for (auto& tween : dropped) tween->Kill();
+  dropped.clear();
   auto sequences = std::move(s.sequences_live);
   s.sequences_live.clear();
   for (auto& sequence : sequences) sequence->Kill();
@@ -180,11 +157,14 @@ void TweenEngine::Clear() {
 void TweenEngine::Update(float dt) {
   auto& live = S().live;
   // Completion callbacks may start tweens: walk by index, sweep after.
-  for (size_t i = 0; i < live.size(); ++i) {
-    std::shared_ptr<Tween> tween = live[i];
-    tween->Advance(dt);
+  const float unscaled = Time::unscaledDeltaTime();
+  // Tweens started by callbacks during this update play from the next one.
+  const size_t count = live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Tween* tween = live[i].get();
+    tween->Step(dt, unscaled);
   }
-  std::erase_if(live, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
+  std::erase_if(live, [](const std::unique_ptr<Tween>& t) { return !t->IsActive(); });
   auto& sequences = S().sequences_live;
   for (size_t i = 0; i < sequences.size(); ++i) {
     std::shared_ptr<Sequence> sequence = sequences[i];
@@ -194,6 +174,6 @@ void TweenEngine::Update(float dt) {
   std::erase_if(sequences, [](const std::shared_ptr<Sequence>& q) { return !q->IsActive(); });
 }
 
-}  // namespace engine
+void TweenEngine::RegisterType() { NOX_COMPONENT(TweenRunner, "Tween.TweenRunner", Behaviour); }
 
-NOX_COMPONENT(engine::TweenRunner, "Tween.TweenRunner", engine::Behaviour);
+}  // namespace engine

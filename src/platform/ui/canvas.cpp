@@ -5,10 +5,12 @@
 
 namespace engine {
 
-NOX_COMPONENT(Canvas, "UI.Canvas", Behaviour)
-    .Field("overrideSorting", &Canvas::overrideSorting)
-    .Field("sortingOrder", &Canvas::sortingOrder)
-    .Ref("worldCamera", &Canvas::worldCamera);
+void Canvas::RegisterType() {
+  NOX_COMPONENT(Canvas, "UI.Canvas", Behaviour)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Ref("worldCamera", &Canvas::worldCamera);
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent()) {

@@ -10,6 +10,7 @@ namespace engine {
 
 class Canvas : public Behaviour {
  public:
+  static void RegisterType();
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Handle<Camera> worldCamera;

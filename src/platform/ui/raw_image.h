@@ -9,6 +9,7 @@ namespace engine {
 
 class RawImage : public Behaviour {
  public:
+  static void RegisterType();
   Handle<Object> texture;
 };
 

@@ -5,12 +5,14 @@
 
 namespace engine {
 
-NOX_COMPONENT(RectTransform, "RectTransform", Component)
-    .Field("anchorMin", &RectTransform::anchorMin)
-    .Field("anchorMax", &RectTransform::anchorMax)
-    .Field("anchoredPosition", &RectTransform::anchoredPosition)
-    .Field("sizeDelta", &RectTransform::sizeDelta)
-    .Field("pivot", &RectTransform::pivot);
+void RectTransform::RegisterType() {
+  NOX_COMPONENT(RectTransform, "RectTransform", Component)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("pivot", &RectTransform::pivot);
+}
 
 namespace {
 

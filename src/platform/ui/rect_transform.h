@@ -19,6 +19,7 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
+  static void RegisterType();
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   glm::vec2 anchorMin{0.5f, 0.5f};

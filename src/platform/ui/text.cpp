@@ -4,6 +4,8 @@
 
 namespace engine {
 
-NOX_COMPONENT(Text, "UI.Text", Graphic).Property("text", &Text::text, &Text::set_text);
+void Text::RegisterType() {
+  NOX_COMPONENT(Text, "UI.Text", Graphic).Property("text", &Text::text, &Text::set_text);
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@ namespace engine {
 
 class Text : public Graphic {
  public:
+  static void RegisterType();
   const std::string& text() const { return text_; }
   void set_text(const std::string& text) { text_.assign(text); }
 

@@ -17,10 +17,9 @@
 
 class PipelineCameraControl : public engine::Behaviour {
  public:
+  static void RegisterType();
   enum class PiplineType : int32_t { Common = 0, Brisk3d = 1, MIREL = 2 };
   enum class RenderFeatureType : int32_t { BoosAndSpecial = 0, BossOrSpecial = 1 };
-
-  static void RegisterType();
 
   static constexpr const char* kFirstFeatureName = "OverrideCameraRenderFeature";
   static constexpr const char* kSecondFeatureName = "OverrideCameraRenderFeature1";

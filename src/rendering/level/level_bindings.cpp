@@ -31,8 +31,6 @@ glm::vec4 FromArray(const std::vector<float>& a, const char* where) {
 void BindLevelClasses() {
   static const bool done = [] {
     engine::AssetTypes::Register<LevelData>();
-    BakeData::RegisterType();
-    PrefabLightmapData::RegisterType();
     engine::AssetTypes::Register<SceneData>();
     using engine::lua::Bind;
     Bind<LevelData>("Tools.SceneEditor.LevelData")

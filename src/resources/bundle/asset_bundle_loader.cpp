@@ -61,11 +61,15 @@ class AssetLoadRoutine : public IStepRoutine {
         step_ = 1;
         return true;
       case 1:
-        if (handle_->ticket && handle_->ticket->owed) {
-          skipped_ = true;  // its release came first: take no reference at all
+        if (handle_->ticket && handle_->ticket->owed && handle_->IsRelease) {
+          skipped_ = true;  // cancelled, and its release came first: take no reference at all
         } else {
           bundle_routine_->MoveNext();
-          if (handle_->ticket && handle_->ticket->onTaken) handle_->ticket->onTaken();
+          if (handle_->ticket && handle_->ticket->owed) {
+            repay_ = true;  // its release came first: hand the reference back once it has delivered
+          } else if (handle_->ticket && handle_->ticket->onTaken) {
+            handle_->ticket->onTaken();
+          }
         }
         step_ = 2;
         return true;
@@ -92,6 +96,7 @@ class AssetLoadRoutine : public IStepRoutine {
   bool Finish(std::shared_ptr<engine::Asset> asset) {
     step_ = 4;
     finish_(std::move(asset));
+    if (repay_) loader_->UnloadAssetBundle(bundle_, true);
     return false;
   }
 
@@ -104,6 +109,7 @@ class AssetLoadRoutine : public IStepRoutine {
   std::shared_ptr<engine::Asset> got_;
   int step_ = 0;
   bool skipped_ = false;
+  bool repay_ = false;
 };
 
 }  // namespace

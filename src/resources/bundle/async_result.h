@@ -11,9 +11,10 @@
 namespace AssetManager {
 
 // Settles who gives back the bundle reference of a queued load. An unload
-// that comes before the load has taken its reference marks the ticket owed:
-// the load then takes no reference, so the release is neither lost nor taken
-// from another holder.
+// that comes before the load has taken its reference marks the ticket owed,
+// so the release is neither lost nor taken from another holder: a cancelled
+// load then takes no reference; one still wanted takes it, delivers its asset
+// and only then gives the reference back.
 struct BundleTicket {
   bool owed = false;
   std::function<void()> onTaken;  // the load has taken its reference

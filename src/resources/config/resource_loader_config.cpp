@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "core/io/path_utility.h"
 #include "platform/app/app_paths.h"
 #include "platform/console/console.h"
+#include "platform/text/json_text.h"
 #include "resources/config/shipped_read.h"
 
 namespace {
@@ -166,7 +168,7 @@ std::optional<std::string> ResourceLoaderConfig::GetPlatformName() {
 std::string ResourceLoaderConfig::GetAppConfigProperty(const std::string& key) {
   const nox::ShippedText read = nox::ReadShippedText(ShippedFile("AppConfig.json"));
   if (!read.error.empty() || !read.text) return "";
-  const nlohmann::json doc = nlohmann::json::parse(*read.text);
+  const nlohmann::json doc = engine::ParseJsonText(*read.text);
   if (!doc.is_object() || !doc.contains(key)) return "";
   std::string value = ValueAsText(doc.at(key));
   engine::Console::Warning("AppConfig Property:" + key + "|" + value);
@@ -175,7 +177,7 @@ std::string ResourceLoaderConfig::GetAppConfigProperty(const std::string& key) {
 
 std::string ResourceLoaderConfig::GetInnerVersionName() {
   const nox::ShippedText read = nox::ReadShippedText(ShippedFile("AppGameConfig.json"));
-  const nlohmann::json doc = nlohmann::json::parse(read.error.empty() && read.text ? *read.text : std::string());
+  const nlohmann::json doc = engine::ParseJsonText(read.error.empty() && read.text ? *read.text : std::string());
   if (!doc.is_object() || !doc.contains("innerVersionName"))
     throw std::runtime_error("GetInnerVersionName: AppGameConfig.json has no member innerVersionName");
   std::string value = ValueAsText(doc.at("innerVersionName"));
@@ -191,7 +193,7 @@ void ResourceLoaderConfig::UpdateInnerVersionName() {
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     std::ifstream in(file, std::ios::binary);
-    doc = nlohmann::json::parse(in);
+    doc = engine::ParseJsonText(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     if (!doc.is_object() || !doc.contains("innerVersionName"))
       throw std::runtime_error("UpdateInnerVersionName: AppGameConfig.json has no member innerVersionName");
     doc["innerVersionName"] = value;

@@ -26,8 +26,9 @@ std::unique_ptr<engine::Texture2D> ResourceLoader::LoadTextureFromFile(const std
   if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
   auto texture = std::make_unique<engine::Texture2D>(0, 0);
   const auto bytes = nox::ReadWholeFile(path);
-  if (!bytes || !texture->LoadImage(*bytes, path)) {
-    LogHelper::LogError("LoadTextureFromFile LoadImage false");
+  std::string why = "cannot read " + path;
+  if (!bytes || !texture->TryLoadImage(*bytes, why)) {
+    LogHelper::LogError("LoadTextureFromFile LoadImage false: " + why);
     return nullptr;
   }
   texture->set_name(std::filesystem::path(path).stem().string());

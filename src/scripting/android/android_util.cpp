@@ -10,7 +10,9 @@
 #include "scripting/android/java_reply.h"
 #include "update/module/resource_update_manager.h"
 
-NOX_COMPONENT(AndroidUtil, "AndroidUtil", engine::Behaviour);
+void AndroidUtil::RegisterType() {
+  NOX_COMPONENT(AndroidUtil, "AndroidUtil", engine::Behaviour);
+}
 
 bool AndroidUtil::ReceiveJavaMessage(std::string_view method, const std::string& message) {
   if (method == "JavaCallNative") {

@@ -19,6 +19,7 @@
 
 class AndroidUtil : public engine::Behaviour, public engine::java::JavaMessageTarget {
  public:
+  static void RegisterType();
   class CallInfo;
 
   // Between request text and result in a reply; the Java side uses the same text.

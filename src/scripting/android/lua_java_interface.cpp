@@ -9,7 +9,9 @@ using engine::java::JavaRegistry;
 using engine::java::JavaType;
 using engine::java::JavaValue;
 
-NOX_COMPONENT(LuaJavaInterface, "LuaJavaInterface", engine::Behaviour);
+void LuaJavaInterface::RegisterType() {
+  NOX_COMPONENT(LuaJavaInterface, "LuaJavaInterface", engine::Behaviour);
+}
 
 bool LuaJavaInterface::ReceiveJavaMessage(std::string_view method, const std::string& message) {
   if (method != "JavaCallNative") return false;

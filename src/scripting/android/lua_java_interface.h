@@ -15,6 +15,7 @@
 
 class LuaJavaInterface : public engine::Behaviour, public engine::java::JavaMessageTarget {
  public:
+  static void RegisterType();
   static constexpr std::string_view MD5_KEY = nox::settings::kJavaReplySeparator;
 
   // Calls `methodName(reqMsg)` unless a reply to `reqMsg` is still awaited.

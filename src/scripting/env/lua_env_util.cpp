@@ -9,7 +9,6 @@
 #include "platform/lua/retired_envs.h"
 #include "resources/loader/resource_loader.h"
 #include "scripting/env/lua_file_watcher.h"
-#include "scripting/scripting_bindings.h"
 
 namespace {
 
@@ -42,7 +41,6 @@ engine::lua::LuaTable LuaEnvUtil::Global() {
 void LuaEnvUtil::Init() {
   EnvUtilState& s = S();
   if (s.env) Clear();
-  BindClasses();
   s.env = std::make_unique<engine::lua::LuaEnv>();
   s.scriptEnv = s.env->NewTable();
   {
@@ -143,14 +141,4 @@ bool LuaEnvUtil::DoString(engine::ByteView code, const std::string& name, const 
     code = *plain;
   }
   return s.env->DoBytes(code, name, s.scriptEnv, error).has_value();
-}
-
-void LuaEnvUtil::BindClasses() {
-  static const bool bound = [] {
-    BindEnvClasses();
-    BindBehaviourClasses();
-    BindViewClasses();
-    return true;
-  }();
-  (void)bound;
 }

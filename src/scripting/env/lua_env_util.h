@@ -59,7 +59,4 @@ class LuaEnvUtil {
   // file first (header removed, deciphered under that word's key).
   static bool DoString(engine::ByteView code, const std::string& name = "chunk", const std::string& encryptName = "",
                        std::string* error = nullptr);
-
-  // Registers the scripting classes for the scripts (once per process).
-  static void BindClasses();
 };

@@ -16,7 +16,9 @@
 #include "platform/tween/tween_engine.h"
 #include "scripting/android/android_util.h"
 
-NOX_COMPONENT(ApplicationHelper, "ApplicationHelper", engine::Behaviour);
+void ApplicationHelper::RegisterType() {
+  NOX_COMPONENT(ApplicationHelper, "ApplicationHelper", engine::Behaviour);
+}
 
 engine::Handle<Fps> ApplicationHelper::fpsInstance;
 std::vector<std::pair<std::string, ApplicationHelper::Action>> ApplicationHelper::LuaDestroyFunc;

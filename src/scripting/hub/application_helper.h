@@ -19,6 +19,7 @@
 
 class ApplicationHelper : public engine::Behaviour {
  public:
+  static void RegisterType();
   using Action = std::function<void()>;
 
   // Replaces the update and destroy actions (once per start of the game environment).

@@ -4,7 +4,9 @@
 #include "platform/object/scene_object.h"
 #include "platform/text/format.h"
 
-NOX_COMPONENT(AnimationEventListener, "AnimationEventListener", engine::Behaviour);
+void AnimationEventListener::RegisterType() {
+  NOX_COMPONENT(AnimationEventListener, "AnimationEventListener", engine::Behaviour);
+}
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 class AnimationEventListener : public engine::Behaviour, public engine::MessageReceiver {
  public:
+  static void RegisterType();
   using AnimEventDelegate = ScriptDelegate<engine::AnimationEvent*>;
 
   // The listeners of one event key, called in the order added.

@@ -2,7 +2,9 @@
 
 #include "platform/object/component_registry.h"
 
-NOX_COMPONENT(ColliderCollision, "ColliderCollision", engine::Behaviour);
+void ColliderCollision::RegisterType() {
+  NOX_COMPONENT(ColliderCollision, "ColliderCollision", engine::Behaviour);
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 class ColliderCollision : public engine::Behaviour, public engine::MessageReceiver {
  public:
+  static void RegisterType();
   using CollisionContactDelegate = ScriptDelegate<engine::Collision*>;
   // Called with the other collider.
   using TriggerContactDelegate = ScriptDelegate<engine::Component*>;

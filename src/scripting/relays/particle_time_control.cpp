@@ -4,9 +4,11 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
-NOX_COMPONENT(ParticleTimeControl, "ParticleTimeControl", engine::Behaviour)
-    .Field("duration", &ParticleTimeControl::duration)
-    .Field("startOnBegin", &ParticleTimeControl::startOnBegin);
+void ParticleTimeControl::RegisterType() {
+  NOX_COMPONENT(ParticleTimeControl, "ParticleTimeControl", engine::Behaviour)
+      .Field("duration", &ParticleTimeControl::duration)
+      .Field("startOnBegin", &ParticleTimeControl::startOnBegin);
+}
 
 void ParticleTimeControl::Awake() {
   if (!startOnBegin) return;

@@ -11,6 +11,7 @@
 
 class ParticleTimeControl : public engine::Behaviour {
  public:
+  static void RegisterType();
   using ParticleCompleteDelegate = ScriptDelegate<>;
 
   float duration = 0.0f;

@@ -21,11 +21,25 @@ engine::Image* FindImage(engine::SceneObject& object) {
 }  // namespace
 
 void RandomDrop::RegisterType() {
-  NOX_COMPONENT(RandomDrop, kTypeName, engine::Behaviour).Ref("m_Target", &RandomDrop::m_Target);
+  using engine::RecordRef;
+  NOX_COMPONENT(RandomDrop, kTypeName, engine::Behaviour)
+      .Ref("m_Target", &RandomDrop::m_Target)
+      .RefRecords("m_RandomDropDatas", &RandomDrop::m_RandomDropDatas,
+                  RecordRef<RandomDropData, OneTween::OneTweenGroup>{"AppearTweenGroup", &RandomDropData::AppearTweenGroup},
+                  RecordRef<RandomDropData, OneTween::OneTweenGroup>{"DisAppearTweenGroup",
+                                                                     &RandomDropData::DisAppearTweenGroup},
+                  RecordRef<RandomDropData, OneTween::OneTweenScale>{"DisAppearTweenScale",
+                                                                     &RandomDropData::DisAppearTweenScale},
+                  RecordRef<RandomDropData, OneTween::OneTweenPosition>{"DisAppearTweenPosition",
+                                                                        &RandomDropData::DisAppearTweenPosition},
+                  RecordRef<RandomDropData, RandomDropItem>{"Item", &RandomDropData::Item},
+                  RecordRef<RandomDropData, engine::Image>{"Image", &RandomDropData::Image},
+                  RecordRef<RandomDropData, SpriteAnimation>{"SpriteAnimation", &RandomDropData::SpriteAnimation});
 }
 
 void RandomDrop::Awake() {
-  for (const RandomDropData& data : m_RandomDropDatas) {
+  for (const auto& entry : m_RandomDropDatas) {
+    const RandomDropData& data = *entry;
     if (engine::SceneObject* object = ItemObject(data)) object->SetActive(false);
   }
 }
@@ -54,7 +68,8 @@ void RandomDrop::InternalPlay(Callback callback) {
 
 void RandomDrop::Reset(bool recycle) {
   m_IsInit = false;
-  for (const RandomDropData& data : m_RandomDropDatas) {
+  for (const auto& entry : m_RandomDropDatas) {
+    const RandomDropData& data = *entry;
     if (OneTween::OneTweenGroup* appear = data.AppearTweenGroup.Get()) {
       appear->ResetToBegin();
       appear->DisableAll();
@@ -70,7 +85,7 @@ void RandomDrop::Reset(bool recycle) {
 void RandomDrop::Init() {
   if (m_IsInit) return;
   if (!m_RandomDropDatas.empty()) {
-    if (RandomDropItem* first = m_RandomDropDatas.front().Item.Get()) m_AppearTotalTime = first->GetAppearRandomTime();
+    if (RandomDropItem* first = m_RandomDropDatas.front()->Item.Get()) m_AppearTotalTime = first->GetAppearRandomTime();
   }
   m_AppearCount = 0;
   m_DisAppearCount = 0;
@@ -85,7 +100,7 @@ void RandomDrop::Update() {
     m_AppearTime += engine::Time::deltaTime();
     if (m_AppearTime > m_AppearTotalTime) {
       const size_t index = static_cast<size_t>(m_AppearCount);
-      const RandomDropData& data = m_RandomDropDatas[index];
+      const RandomDropData& data = *m_RandomDropDatas[index];
       if (Complete(data)) {
         engine::SceneObject* object = ItemObject(data);
         object->transform()->set_localPosition(data.Item->GetRandomPosition());
@@ -99,7 +114,7 @@ void RandomDrop::Update() {
       m_AppearTime = 0.0f;
       ++m_AppearCount;
       if (m_AppearCount < count) {
-        if (RandomDropItem* next = m_RandomDropDatas[m_AppearCount].Item.Get()) {
+        if (RandomDropItem* next = m_RandomDropDatas[m_AppearCount]->Item.Get()) {
           m_AppearTotalTime = next->GetAppearRandomTime();
         }
       }
@@ -117,7 +132,7 @@ void RandomDrop::Update() {
 
 void RandomDrop::OnAppearEnd(size_t index) {
   if (index >= m_RandomDropDatas.size()) return;
-  const RandomDropData& data = m_RandomDropDatas[index];
+  const RandomDropData& data = *m_RandomDropDatas[index];
   if (!Complete(data)) return;
   const float delay = data.Item->GetDisAppearRandomTime();
   OneTween::OneTweenPosition* position = data.DisAppearTweenPosition.Get();
@@ -136,13 +151,14 @@ void RandomDrop::OnAppearEnd(size_t index) {
 void RandomDrop::OnDisAppearEnd(size_t index) {
   ++m_DisAppearCount;
   if (index >= m_RandomDropDatas.size()) return;
-  if (engine::SceneObject* object = ItemObject(m_RandomDropDatas[index])) object->SetActive(false);
+  if (engine::SceneObject* object = ItemObject(*m_RandomDropDatas[index])) object->SetActive(false);
 }
 
 void RandomDrop::Cache() {
   m_RandomDropDatas.clear();
   for (RandomDropItem* item : sceneObject()->GetComponentsInChildren<RandomDropItem>(true)) {
-    RandomDropData data;
+    auto record = std::make_unique<RandomDropData>();
+    RandomDropData& data = *record;
     data.Item = item;
     engine::SceneObject* object = item->sceneObject();
     for (OneTween::OneTweenGroup* group : object->GetComponents<OneTween::OneTweenGroup>()) {
@@ -159,13 +175,14 @@ void RandomDrop::Cache() {
       data.Image = image;
       data.SpriteAnimation = image->GetComponent<SpriteAnimation>();
     }
-    m_RandomDropDatas.push_back(data);
+    m_RandomDropDatas.push_back(std::move(record));
   }
 }
 
 void RandomDrop::SetSprite(const std::shared_ptr<const engine::Sprite>& sprite) {
   if (!sprite) return;
-  for (const RandomDropData& data : m_RandomDropDatas) {
+  for (const auto& entry : m_RandomDropDatas) {
+    const RandomDropData& data = *entry;
     if (SpriteAnimation* animation = data.SpriteAnimation.Get()) animation->SetSprite(sprite);
     if (engine::Image* image = data.Image.Get()) image->sprite = sprite;
   }
@@ -174,14 +191,15 @@ void RandomDrop::SetSprite(const std::shared_ptr<const engine::Sprite>& sprite) 
 void RandomDrop::SetSprite(const SpriteAnimation::SpriteList& sprites) {
   if (sprites.empty()) return;
   for (size_t i = 0; i < m_RandomDropDatas.size(); ++i) {
-    const RandomDropData& data = m_RandomDropDatas[i];
+    const RandomDropData& data = *m_RandomDropDatas[i];
     if (SpriteAnimation* animation = data.SpriteAnimation.Get()) animation->SetSprite(sprites);
     if (engine::Image* image = data.Image.Get(); image && i < sprites.size()) image->sprite = sprites[i];
   }
 }
 
 void RandomDrop::ApplyFlyTime(float seconds) {
-  for (const RandomDropData& data : m_RandomDropDatas) {
+  for (const auto& entry : m_RandomDropDatas) {
+    const RandomDropData& data = *entry;
     if (OneTween::OneTweenPosition* position = data.DisAppearTweenPosition.Get()) position->mLength = seconds;
   }
 }

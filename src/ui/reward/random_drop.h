@@ -21,7 +21,9 @@
 
 namespace Orrin::UI {
 
-struct RandomDropData {
+// One item of a burst, as a template or `Cache` records it; an engine object
+// so that the scripts can read and change its members.
+struct RandomDropData : engine::Object {
   engine::Handle<OneTween::OneTweenGroup> AppearTweenGroup;
   engine::Handle<OneTween::OneTweenGroup> DisAppearTweenGroup;
   engine::Handle<OneTween::OneTweenScale> DisAppearTweenScale;
@@ -38,7 +40,7 @@ class RandomDrop : public engine::Behaviour {
   using Callback = std::function<void()>;
 
   engine::Handle<engine::Transform> m_Target;
-  std::vector<RandomDropData> m_RandomDropDatas;
+  std::vector<std::unique_ptr<RandomDropData>> m_RandomDropDatas;
 
   glm::vec3 m_TargetPosition{0.0f};
   bool m_IsInit = false;

@@ -12,6 +12,7 @@ void SpriteAnimation::RegisterType() {
   NOX_COMPONENT(SpriteAnimation, kTypeName, engine::Behaviour)
       .Field("m_FramesPerSecond", &SpriteAnimation::m_FramesPerSecond)
       .Field("m_IndexRange", &SpriteAnimation::m_IndexRange)
+      .AssetList("m_Sprites", &SpriteAnimation::m_Sprites)
       .Ref("m_ImageIcon", &SpriteAnimation::m_ImageIcon);
 }
 

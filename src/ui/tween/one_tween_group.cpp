@@ -7,7 +7,8 @@ namespace OneTween {
 
 void OneTweenGroup::RegisterType() {
   OneTweenBaseComponent::RegisterType();
-  NOX_COMPONENT(OneTweenGroup, "OneTween.OneTweenGroup", OneTweenBaseComponent);
+  NOX_COMPONENT(OneTweenGroup, "OneTween.OneTweenGroup", OneTweenBaseComponent)
+      .RefList("TweenGroup", &OneTweenGroup::TweenGroup);
 }
 
 void OneTweenGroup::PlayAll(OneTweenBase::Callback callback) {

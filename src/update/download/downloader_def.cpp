@@ -47,6 +47,9 @@ void DownloaderDef::ResetLimits() {
   STATISTICS_DOWNLOAD_SPEED_INTERVAL = 1.0f;
   TASK_HYSTERESIS_CHECK_INTERVAL = 5.0f;
   TASK_HYSTERESIS_CHECK_BYTES = 10240;
+  TRANSFER_CONNECT_TIMEOUT = 10;
+  TRANSFER_IDLE_TIMEOUT = 20;
+  MAX_RESTART_COUNT = 2;
 }
 
 int64_t DownloadArgs::getLength() const { return m_Handler ? m_Handler->StreamLength() : 0; }

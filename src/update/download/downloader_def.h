@@ -18,6 +18,12 @@ class DownloaderDef {
   static inline float STATISTICS_DOWNLOAD_SPEED_INTERVAL = 1.0f;
   static inline float TASK_HYSTERESIS_CHECK_INTERVAL = 5.0f;
   static inline int32_t TASK_HYSTERESIS_CHECK_BYTES = 10240;
+  // Every transfer: seconds to connect, seconds without a byte before it
+  // fails, and how often the watchdog may restart one download before it
+  // fails it instead.
+  static inline int32_t TRANSFER_CONNECT_TIMEOUT = 10;
+  static inline int32_t TRANSFER_IDLE_TIMEOUT = 20;
+  static inline int32_t MAX_RESTART_COUNT = 2;
 
   // Makes every folder along `filefullpath`, its last part included; answers
   // the last folder made, none when a file is there or nothing was made.

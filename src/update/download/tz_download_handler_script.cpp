@@ -1,12 +1,107 @@
 #include "update/download/tz_download_handler_script.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 
-#include "platform/console/console.h"
+#include "platform/codec/digest.h"
 
 namespace fs = std::filesystem;
+
+// Where the transfer thread puts a download's body: the file beside the
+// target or the memory buffer, digested on the way when a check is wanted.
+class DownloadSink final : public engine::DownloadHandler {
+ public:
+  DownloadSink(std::string partPath, bool digest, std::size_t reserve)
+      : part_(std::move(partPath)), digesting_(digest) {
+    memory_.reserve(reserve);
+  }
+  ~DownloadSink() override {
+    if (file_) std::fclose(file_);
+  }
+
+  bool ReceiveData(std::span<const std::byte> chunk) override {
+    const engine::ByteView bytes(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
+    if (digesting_) digest_.Update(bytes);
+    if (part_.empty()) {
+      std::lock_guard lock(memory_mutex_);
+      memory_.insert(memory_.end(), bytes.begin(), bytes.end());
+      return true;
+    }
+    if (!Open()) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      error_ = "writing " + part_ + " failed: " + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+  bool CompleteContent(bool success) override {
+    if (success && digesting_) digest_hex_ = engine::HexLower(digest_.Finish());
+    if (part_.empty()) return true;
+    bool ok = success && Open();
+    if (file_ && std::fclose(file_) != 0 && ok) {
+      error_ = "closing " + part_ + " failed: " + std::strerror(errno);
+      ok = false;
+    }
+    file_ = nullptr;
+    if (!ok) {
+      std::error_code ec;
+      fs::remove(part_, ec);
+    }
+    return ok || !success;
+  }
+
+  std::string Error() const override { return error_; }
+  const std::string& digest() const { return digest_hex_; }
+  engine::Bytes memory() const {
+    std::lock_guard lock(memory_mutex_);
+    return memory_;
+  }
+  int64_t memory_length() const {
+    std::lock_guard lock(memory_mutex_);
+    return static_cast<int64_t>(memory_.size());
+  }
+
+ private:
+  // The file is made when the body starts (or at the end of an empty one), so
+  // downloads waiting for a channel hold no open file.
+  bool Open() {
+    if (file_) return true;
+    if (!error_.empty()) return false;
+    file_ = std::fopen(part_.c_str(), "w+b");
+    if (!file_) error_ = "cannot create " + part_ + ": " + std::strerror(errno);
+    return file_ != nullptr;
+  }
+
+  std::string part_;
+  bool digesting_;
+  engine::Digest digest_{engine::DigestKind::Md5};
+  std::string digest_hex_;
+  std::FILE* file_ = nullptr;
+  std::string error_;
+  mutable std::mutex memory_mutex_;
+  engine::Bytes memory_;
+};
+
+namespace {
+
+// The transfer owns its handler; the download keeps a view of it.
+class SinkHandle final : public engine::DownloadHandler {
+ public:
+  explicit SinkHandle(std::shared_ptr<DownloadSink> sink) : sink_(std::move(sink)) {}
+  bool ReceiveData(std::span<const std::byte> chunk) override { return sink_->ReceiveData(chunk); }
+  bool CompleteContent(bool success) override { return sink_->CompleteContent(success); }
+  std::string Error() const override { return sink_->Error(); }
+
+ private:
+  std::shared_ptr<DownloadSink> sink_;
+};
+
+}  // namespace
 
 TzDownloadHandlerScript::TzDownloadHandlerScript(TzDownloader* owner, std::string fullUrl, std::string hashCode,
                                                  std::string fullSavePath, bool checkHashCode, std::size_t bufferSize)
@@ -16,8 +111,8 @@ TzDownloadHandlerScript::TzDownloadHandlerScript(TzDownloader* owner, std::strin
       m_HashCode(std::move(hashCode)),
       m_FullSavePath(std::move(fullSavePath)),
       m_CheckHashCode(checkHashCode),
+      reserve_(bufferSize),
       args_(std::make_unique<DownloadArgs>()) {
-  if (isDownloadMemory()) memory_.reserve(bufferSize);
   args_->m_DownloadSerialId = m_DownloadSerialId;
   args_->m_FullSavePath = m_FullSavePath;
   args_->m_FullUrl = m_FullUrl;
@@ -25,50 +120,20 @@ TzDownloadHandlerScript::TzDownloadHandlerScript(TzDownloader* owner, std::strin
   args_->m_Handler = this;
 }
 
-TzDownloadHandlerScript::~TzDownloadHandlerScript() {
-  ReleaseRequest();
-  Close();
+TzDownloadHandlerScript::~TzDownloadHandlerScript() = default;
+
+void TzDownloadHandlerScript::MakeRequest(const engine::TransferOptions& limits) {
+  engine::TransferOptions options = limits;
+  options.url = m_FullUrl;
+  sink_ = std::make_shared<DownloadSink>(isDownloadFile() ? PartPath() : std::string(), m_CheckHashCode,
+                                         isDownloadMemory() ? reserve_ : 0);
+  m_Request = std::make_shared<engine::BackgroundTransfer>(std::move(options), std::make_unique<SinkHandle>(sink_));
 }
 
-bool TzDownloadHandlerScript::OpenStream(std::string& error) {
-  if (isDownloadMemory()) return true;
-  Close();
-  file_ = std::fopen(PartPath().c_str(), "w+b");
-  file_length_ = 0;
-  if (!file_) {
-    error = "cannot create " + PartPath() + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-bool TzDownloadHandlerScript::Close() {
-  if (!file_) return true;
-  const bool ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!ok) engine::Console::Error("TzDownloadHandlerScript: closing " + PartPath() + " failed: " + std::strerror(errno));
-  return ok;
-}
-
-bool TzDownloadHandlerScript::Write(engine::ByteView chunk, std::string& error) {
-  if (isDownloadMemory()) {
-    memory_.insert(memory_.end(), chunk.begin(), chunk.end());
-    return true;
-  }
-  if (!file_ || std::fwrite(chunk.data(), 1, chunk.size(), file_) != chunk.size()) {
-    error = "writing " + PartPath() + " failed: " + (file_ ? std::strerror(errno) : "the file is not open");
-    return false;
-  }
-  file_length_ += static_cast<int64_t>(chunk.size());
-  return true;
-}
+std::string TzDownloadHandlerScript::Digest() const { return sink_ ? sink_->digest() : std::string(); }
 
 bool TzDownloadHandlerScript::CommitFile(std::string& error) {
   if (isDownloadMemory()) return true;
-  if (!Close()) {
-    error = "closing " + PartPath() + " failed";
-    return false;
-  }
   std::error_code ec;
   fs::rename(PartPath(), m_FullSavePath, ec);
   if (ec) error = "cannot move " + PartPath() + " to " + m_FullSavePath + ": " + ec.message();
@@ -77,34 +142,22 @@ bool TzDownloadHandlerScript::CommitFile(std::string& error) {
 
 void TzDownloadHandlerScript::DiscardFile() {
   if (isDownloadMemory()) return;
-  Close();
   std::error_code ec;
   fs::remove(PartPath(), ec);
 }
 
-void TzDownloadHandlerScript::ReleaseRequest() {
-  if (!m_Request) return;
-  m_Request->Dispose();
-  m_Request.reset();
-}
+void TzDownloadHandlerScript::ReleaseRequest() { m_Request.reset(); }
 
 int64_t TzDownloadHandlerScript::StreamLength() const {
-  if (isDownloadMemory()) return static_cast<int64_t>(memory_.size());
-  if (file_) return file_length_;
+  if (isDownloadMemory()) return sink_ ? sink_->memory_length() : 0;
   std::error_code ec;
   const auto size = fs::file_size(fs::exists(PartPath(), ec) ? PartPath() : m_FullSavePath, ec);
   return ec ? 0 : static_cast<int64_t>(size);
 }
 
 engine::Bytes TzDownloadHandlerScript::StreamBytes() const {
-  if (isDownloadMemory()) return memory_;
-  if (file_) std::fflush(file_);
-  const std::string path = fs::exists(PartPath()) ? PartPath() : m_FullSavePath;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  engine::Bytes out;
-  if (!in) return out;
-  uint8_t block[65536];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) out.insert(out.end(), block, block + n);
-  std::fclose(in);
-  return out;
+  if (isDownloadMemory()) return sink_ ? sink_->memory() : engine::Bytes{};
+  std::error_code ec;
+  std::ifstream in(fs::exists(PartPath(), ec) ? PartPath() : m_FullSavePath, std::ios::binary);
+  return engine::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

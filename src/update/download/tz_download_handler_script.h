@@ -1,21 +1,24 @@
 // One download of the parallel downloader: what to fetch, where it goes, the
-// digest it must have, and its stream. A file download streams into a file
-// beside its target (save path + ".part") that replaces the target only once
-// the transfer (and, when asked, the digest) came out right, so a good file
-// is never left half-overwritten. A memory download keeps a growable buffer.
+// digest it must have, and its stream. The transfer runs on the downloader's
+// transfer thread, which writes the body (and digests it, when asked) as it
+// arrives. A file download streams into a file beside its target (save path +
+// ".part") that replaces the target only once the transfer (and, when asked,
+// the digest) came out right, so a good file is never left half-overwritten;
+// the replacing rename is made on the main thread. A memory download keeps a
+// growable buffer.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/codec/bytes.h"
-#include "platform/net/http_request.h"
+#include "platform/net/transfer_thread.h"
 #include "platform/object/object.h"
 #include "update/download/downloader_def.h"
 
 class TzDownloader;
+class DownloadSink;
 
 class TzDownloadHandlerScript : public engine::Object {
  public:
@@ -27,7 +30,7 @@ class TzDownloadHandlerScript : public engine::Object {
   ~TzDownloadHandlerScript() override;
 
   int32_t m_DownloadSerialId = 0;
-  std::unique_ptr<engine::HttpRequest> m_Request;
+  std::shared_ptr<engine::BackgroundTransfer> m_Request;
   TzDownloader* m_Owner = nullptr;
   std::string m_FullUrl;
   std::string m_HashCode;
@@ -38,30 +41,29 @@ class TzDownloadHandlerScript : public engine::Object {
   bool isDownloadMemory() const { return m_FullSavePath.empty(); }
   std::string PartPath() const { return m_FullSavePath + kPartSuffix; }
 
-  // Creates or truncates the file beside the target; false with `error` set.
-  bool OpenStream(std::string& error);
-  // Ends writing (a file download's file is flushed and closed).
-  bool Close();
-  // Appends a chunk; false with `error` set when the stream cannot take it.
-  bool Write(engine::ByteView chunk, std::string& error);
+  // Makes the request (GET of the URL into this download's stream).
+  void MakeRequest(const engine::TransferOptions& limits);
+  // The MD5 of the body, 32 lower-case hex digits, once the transfer ended
+  // well and a check was asked for.
+  std::string Digest() const;
   // Replaces the target with the finished file; false with `error` set.
   bool CommitFile(std::string& error);
   // Drops the unfinished file beside the target.
   void DiscardFile();
-  // Lets go of the request (aborting a running transfer).
+  // Lets go of the request; the downloader has cancelled a running transfer.
   void ReleaseRequest();
 
   int64_t StreamLength() const;
   engine::Bytes StreamBytes() const;
-  const engine::Bytes& memory() const { return memory_; }
 
-  // Received since the last update event; reset by the downloader.
-  bool has_news = false;
+  // Bytes received when the last update event was raised.
+  uint64_t reported_bytes = 0;
+  // Times the watchdog restarted this download (carried over to the new one).
+  int32_t restarts = 0;
   DownloadArgs& args() { return *args_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  int64_t file_length_ = 0;
-  engine::Bytes memory_;
+  std::size_t reserve_;
+  std::shared_ptr<DownloadSink> sink_;
   std::unique_ptr<DownloadArgs> args_;
 };

@@ -1,11 +1,9 @@
 #include "update/download/tz_downloader.h"
 
-#include <exception>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/console/console.h"
-#include "platform/engine/main_thread_dispatcher.h"
-#include "platform/engine/thread_pool.h"
 #include "platform/engine/time.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
@@ -17,27 +15,14 @@ namespace {
 
 engine::Handle<TzDownloader> g_instance;
 
-// Hands each chunk to the download's stream, in arrival order, on the thread
-// that polls the request. A chunk the stream cannot take stops the transfer,
-// which then ends as a data processing error carrying the write error.
-class ReceiveSink final : public engine::DownloadHandler {
- public:
-  explicit ReceiveSink(TzDownloadHandlerScript* handler) : handler_(handler) {}
-  bool ReceiveData(std::span<const std::byte> chunk) override {
-    const engine::ByteView bytes(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
-    if (!handler_->Write(bytes, error_)) return false;
-    handler_->has_news = true;
-    handler_->m_Owner->NoteReceived(chunk.size());
-    return true;
-  }
-  std::string Error() const override { return error_; }
+int ChannelLimit() { return DownloaderDef::MAX_CHANNEL_COUNT_LIMIT > 0 ? DownloaderDef::MAX_CHANNEL_COUNT_LIMIT : 0; }
 
- private:
-  TzDownloadHandlerScript* handler_;
-  std::string error_;
-};
-
-std::string Describe(const std::exception& e) { return std::string("exception: ") + e.what(); }
+engine::TransferOptions TransferLimits() {
+  engine::TransferOptions options;
+  options.connect_timeout_seconds = DownloaderDef::TRANSFER_CONNECT_TIMEOUT > 0 ? DownloaderDef::TRANSFER_CONNECT_TIMEOUT : 0;
+  options.idle_timeout_seconds = DownloaderDef::TRANSFER_IDLE_TIMEOUT > 0 ? DownloaderDef::TRANSFER_IDLE_TIMEOUT : 0;
+  return options;
+}
 
 }  // namespace
 
@@ -83,22 +68,55 @@ int32_t TzDownloader::Queue(HandlerPtr handler, bool makeFolder) {
     }
   }
   const int32_t id = handler->m_DownloadSerialId;
+  handler->MakeRequest(TransferLimits());
+  handler->m_Request->tag = id;
+  engine::TransferThread& transfers = Transfers();
+  transfers.set_channels(ChannelLimit());
+  transfers.Submit(handler->m_Request);
   m_Dict_ReadyDownload_Requests.emplace(id, std::move(handler));
   return id;
 }
 
+engine::TransferThread& TzDownloader::Transfers() {
+  if (!transfers_) transfers_ = std::make_unique<engine::TransferThread>(ChannelLimit());
+  return *transfers_;
+}
+
+TzDownloader::~TzDownloader() {
+  // Joins the thread; transfers still running end as aborted and drop their files.
+  transfers_.reset();
+}
+
+void TzDownloader::WaitForTransfers(int max_ms) {
+  if (transfers_) transfers_->WaitForNotice(max_ms);
+}
+
+void TzDownloader::Cancel(const HandlerPtr& handler) {
+  if (!handler->m_Request) return;
+  if (transfers_) transfers_->Cancel(handler->m_Request);
+  if (handler->isDownloadFile()) cancelled_.emplace_back(handler->m_Request, handler->m_FullSavePath);
+  handler->ReleaseRequest();
+}
+
+bool TzDownloader::PathInUse(const std::string& savePath) const {
+  for (const auto* table : {&m_Dict_ReadyDownload_Requests, &m_Dict_Downloading_Requests}) {
+    for (const auto& [id, handler] : *table) {
+      if (handler->m_FullSavePath == savePath) return true;
+    }
+  }
+  return false;
+}
+
 bool TzDownloader::RemoveDownload(int32_t serialId) {
-  if (auto it = m_Dict_ReadyDownload_Requests.find(serialId); it != m_Dict_ReadyDownload_Requests.end()) {
-    m_Dict_ReadyDownload_Requests.erase(it);
+  for (auto* table : {&m_Dict_ReadyDownload_Requests, &m_Dict_Downloading_Requests}) {
+    auto it = table->find(serialId);
+    if (it == table->end()) continue;
+    HandlerPtr handler = std::move(it->second);
+    table->erase(it);
+    Cancel(handler);
     return true;
   }
-  auto it = m_Dict_Downloading_Requests.find(serialId);
-  if (it == m_Dict_Downloading_Requests.end()) return false;
-  HandlerPtr handler = std::move(it->second);
-  m_Dict_Downloading_Requests.erase(it);
-  handler->ReleaseRequest();
-  handler->DiscardFile();
-  return true;
+  return false;
 }
 
 int32_t TzDownloader::RemoveAllDownloads() {
@@ -118,10 +136,18 @@ int32_t TzDownloader::RestartAllDownloads() {
   for (const HandlerPtr& old : running) {
     const int64_t length = old->isDownloadMemory() ? old->StreamLength() : 0;
     RemoveDownload(old->m_DownloadSerialId);
-    if (old->isDownloadFile()) {
-      AddDownload(old->m_FullSavePath, old->m_FullUrl, old->m_HashCode, old->m_CheckHashCode);
-    } else {
-      AddDownload(static_cast<int32_t>(length), old->m_FullUrl, old->m_HashCode, old->m_CheckHashCode);
+    if (old->restarts >= DownloaderDef::MAX_RESTART_COUNT) {
+      // A server that keeps stalling must not pin the download for ever.
+      RaiseFailure(old, engine::Format("Timeout: {0} restarted {1} times without progress", old->m_FullUrl,
+                                       old->restarts));
+      continue;
+    }
+    const int32_t id = old->isDownloadFile()
+                           ? AddDownload(old->m_FullSavePath, old->m_FullUrl, old->m_HashCode, old->m_CheckHashCode)
+                           : AddDownload(static_cast<int32_t>(length), old->m_FullUrl, old->m_HashCode,
+                                         old->m_CheckHashCode);
+    if (auto it = m_Dict_ReadyDownload_Requests.find(id); it != m_Dict_ReadyDownload_Requests.end()) {
+      it->second->restarts = old->restarts + 1;
     }
   }
   const auto size = static_cast<int32_t>(m_Dict_Downloading_Requests.size());
@@ -158,7 +184,7 @@ void TzDownloader::ManualNoticeDownloadUpdate(TzDownloadHandlerScript& handler) 
   auto it = m_Dict_Downloading_Requests.find(handler.m_DownloadSerialId);
   if (it == m_Dict_Downloading_Requests.end() || OnDownloadUpdate.Empty()) return;
   DownloadArgs& args = handler.args();
-  args.m_DownloadBytes = handler.m_Request ? handler.m_Request->downloaded_bytes() : 0;
+  args.m_DownloadBytes = handler.reported_bytes;
   try {
     OnDownloadUpdate.Invoke(&args);
   } catch (...) {
@@ -175,120 +201,90 @@ void TzDownloader::ManualNoticeDownloadFailure(TzDownloadHandlerScript& handler,
 }
 
 void TzDownloader::Update() {
-  if (m_Dict_ReadyDownload_Requests.empty() && m_Dict_Downloading_Requests.empty()) return;
-  Poll();
-  Launch();
-}
-
-void TzDownloader::Poll() {
+  if (!transfers_) return;
+  transfers_->set_channels(ChannelLimit());
+  notices_.clear();
+  transfers_->TakeNotices(notices_);
+  for (const auto& notice : notices_) {
+    if (notice.kind == engine::TransferThread::NoticeKind::Started) {
+      Started(notice);
+    } else {
+      Ended(notice);
+    }
+  }
+  notices_.clear();
+  // A listener may add or remove downloads: work on a copy of the ids.
   poll_ids_.clear();
   for (const auto& [id, handler] : m_Dict_Downloading_Requests) poll_ids_.push_back(id);
-  for (std::size_t i = 0; i < poll_ids_.size(); ++i) {
-    auto it = m_Dict_Downloading_Requests.find(poll_ids_[i]);
-    if (it == m_Dict_Downloading_Requests.end()) continue;
-    HandlerPtr handler = it->second;
-    engine::HttpRequest* request = handler->m_Request.get();
-    if (!request) continue;
-    if (!request->is_done()) {
-      if (handler->has_news) {
-        handler->has_news = false;
-        ManualNoticeDownloadUpdate(*handler);
-      }
-      continue;
-    }
-    if (handler->has_news) {
-      handler->has_news = false;
-      ManualNoticeDownloadUpdate(*handler);
-      if (!m_Dict_Downloading_Requests.contains(poll_ids_[i])) continue;
-    }
-    switch (request->result()) {
-      case engine::HttpResult::Success:
-        if (handler->m_CheckHashCode) {
-          m_Dict_Downloading_Requests.erase(it);
-          StartVerify(std::move(handler));
-        } else {
-          std::string error;
-          if (!handler->CommitFile(error)) {
-            RemoveDownload(handler->m_DownloadSerialId);
-            RaiseFailure(handler, error);
-            break;
-          }
-          m_sum_download_bytes += request->downloaded_bytes();
-          handler->args().m_DownloadBytes = request->downloaded_bytes();
-          m_Dict_Downloading_Requests.erase(it);
-          Succeed(handler);
-          handler->ReleaseRequest();
-        }
-        break;
-      case engine::HttpResult::ConnectionError:
-      case engine::HttpResult::ProtocolError:
-      case engine::HttpResult::DataProcessingError: {
-        const std::string error = request->error();
-        RemoveDownload(handler->m_DownloadSerialId);
-        RaiseFailure(handler, error);
-        break;
-      }
-      case engine::HttpResult::InProgress:
-        break;
-    }
+  for (int32_t id : poll_ids_) {
+    auto it = m_Dict_Downloading_Requests.find(id);
+    if (it != m_Dict_Downloading_Requests.end()) NoteProgress(*it->second);
   }
 }
 
-void TzDownloader::Launch() {
-  while (!m_Dict_ReadyDownload_Requests.empty() &&
-         static_cast<int32_t>(m_Dict_Downloading_Requests.size()) < DownloaderDef::MAX_CHANNEL_COUNT_LIMIT) {
-    HandlerPtr handler = m_Dict_ReadyDownload_Requests.begin()->second;
-    RaiseStart(*handler);
-    // A start listener may have removed it (or everything).
-    if (m_Dict_ReadyDownload_Requests.erase(handler->m_DownloadSerialId) == 0) continue;
-    std::string error;
-    if (!handler->OpenStream(error)) {
-      handler->DiscardFile();
-      RaiseFailure(handler, error);
-      continue;
-    }
-    handler->m_Request = engine::HttpRequest::Get(handler->m_FullUrl);
-    handler->m_Request->set_download_handler(std::make_unique<ReceiveSink>(handler.get()));
-    handler->m_Request->SendWebRequest();
-    m_Dict_Downloading_Requests.emplace(handler->m_DownloadSerialId, std::move(handler));
-  }
+void TzDownloader::Started(const engine::TransferThread::Notice& notice) {
+  const auto id = static_cast<int32_t>(notice.transfer->tag);
+  auto it = m_Dict_ReadyDownload_Requests.find(id);
+  if (it == m_Dict_ReadyDownload_Requests.end() || it->second->m_Request != notice.transfer) return;
+  HandlerPtr handler = it->second;
+  RaiseStart(*handler);
+  // A start listener may have removed it (or everything).
+  if (m_Dict_ReadyDownload_Requests.erase(id) == 0) return;
+  m_Dict_Downloading_Requests.emplace(id, std::move(handler));
 }
 
-void TzDownloader::StartVerify(HandlerPtr handler) {
-  handler->Close();
-  ++verifying_;
-  engine::Handle<TzDownloader> self(this);
-  engine::ThreadPool::Shared().Post([self, handler] {
-    std::string computed;
-    std::string error;
-    try {
-      computed = handler->isDownloadFile() ? DownloaderDef::GetMD5HashFromFile(handler->PartPath())
-                                           : DownloaderDef::GetMD5HashFromBytes(handler->memory());
-    } catch (const std::exception& e) {
-      error = Describe(e);
+void TzDownloader::Ended(const engine::TransferThread::Notice& notice) {
+  const auto id = static_cast<int32_t>(notice.transfer->tag);
+  auto it = m_Dict_Downloading_Requests.find(id);
+  if (it == m_Dict_Downloading_Requests.end() || it->second->m_Request != notice.transfer) {
+    auto gone = std::find_if(cancelled_.begin(), cancelled_.end(),
+                             [&](const auto& c) { return c.first == notice.transfer; });
+    if (gone == cancelled_.end()) return;
+    // It ended well before the cancel reached it: its file is left unless a
+    // live download of the same path took it over.
+    if (notice.transfer->result() == engine::HttpResult::Success && !PathInUse(gone->second)) {
+      std::error_code ec;
+      fs::remove(gone->second + TzDownloadHandlerScript::kPartSuffix, ec);
     }
-    engine::MainThreadDispatcher::Post([self, handler, computed, error] {
-      if (TzDownloader* owner = self.Get()) owner->Verdict(handler, computed, error);
-    });
-  });
+    cancelled_.erase(gone);
+    return;
+  }
+  HandlerPtr handler = it->second;
+  NoteProgress(*handler);
+  it = m_Dict_Downloading_Requests.find(id);
+  if (it == m_Dict_Downloading_Requests.end() || it->second != handler) return;
+  m_Dict_Downloading_Requests.erase(it);
+  Verdict(std::move(handler));
 }
 
-void TzDownloader::Verdict(const HandlerPtr& handler, const std::string& computed, const std::string& error) {
-  --verifying_;
-  const uint64_t received = handler->m_Request ? handler->m_Request->downloaded_bytes() : 0;
-  handler->args().m_DownloadBytes = received;
-  std::string failure = error;
-  if (failure.empty() && computed != handler->m_HashCode) {
-    failure = "check hash error:" + handler->m_FullUrl + ":" + computed + "," + handler->m_HashCode;
+void TzDownloader::NoteProgress(TzDownloadHandlerScript& handler) {
+  if (!handler.m_Request) return;
+  const uint64_t received = handler.m_Request->received();
+  if (received == handler.reported_bytes) return;
+  m_LastSumBytes += static_cast<float>(received - handler.reported_bytes);
+  handler.reported_bytes = received;
+  ManualNoticeDownloadUpdate(handler);
+}
+
+void TzDownloader::Verdict(HandlerPtr handler) {
+  const engine::BackgroundTransfer& request = *handler->m_Request;
+  std::string failure;
+  if (request.result() != engine::HttpResult::Success) {
+    failure = request.error();
+  } else if (handler->m_CheckHashCode && handler->Digest() != handler->m_HashCode) {
+    failure = "check hash error:" + handler->m_FullUrl + ":" + handler->Digest() + "," + handler->m_HashCode;
+  } else {
+    handler->CommitFile(failure);
   }
-  if (failure.empty()) handler->CommitFile(failure);
   if (!failure.empty()) {
-    handler->ReleaseRequest();
     handler->DiscardFile();
+    handler->ReleaseRequest();
     RaiseFailure(handler, failure);
     return;
   }
+  const uint64_t received = request.downloaded_bytes();
   m_sum_download_bytes += received;
+  handler->args().m_DownloadBytes = received;
   Succeed(handler);
   handler->ReleaseRequest();
 }

@@ -4,16 +4,21 @@
 //
 // Downloads wait in the ready table, transfer in the running table (at most
 // DownloaderDef::MAX_CHANNEL_COUNT_LIMIT at once) and end with exactly one
-// success or failure event, unless they are removed or restarted first. A
-// finished download whose digest is to be checked leaves the running table at
-// once (its slot is free) and is hashed on the thread pool; the verdict comes
-// back through the main-thread dispatcher. Tables, counters and events are
-// touched on the main thread only.
+// success or failure event, unless they are removed or restarted first. The
+// transfers themselves run on the downloader's transfer thread from the moment
+// they are added: it starts them as channels come free, writes their bodies
+// and digests them when a check is wanted, at network speed whatever the frame
+// rate. Tables, counters and events are touched on the main thread only: once
+// a frame the downloader takes the thread's notices and raises, in order, the
+// start events of the downloads that began, then for each running download an
+// update event when it received data since the last frame and its success or
+// failure when it ended (the digest compared and the file moved into place
+// there).
 //
-// Update events are raised once a frame for each running download that
-// received data since the previous frame, not once per network chunk: a
-// listener may then remove downloads without pulling a transfer from under
-// the HTTP layer's own callback.
+// Every transfer gives up after DownloaderDef::TRANSFER_CONNECT_TIMEOUT
+// seconds without a connection or TRANSFER_IDLE_TIMEOUT seconds without a
+// byte; the watchdog restarts a download at most MAX_RESTART_COUNT times and
+// then fails it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "platform/lua/multicast.h"
+#include "platform/net/transfer_thread.h"
 #include "platform/object/behaviour.h"
 #include "update/download/downloader_def.h"
 #include "update/download/tz_download_handler_script.h"
@@ -46,8 +52,9 @@ class TzDownloader : public engine::Behaviour {
   int32_t GetCurrentDownloadingTaskCount() const { return static_cast<int32_t>(m_Dict_Downloading_Requests.size()); }
   int32_t GetCurrentWaitingTaskCount() const { return static_cast<int32_t>(m_Dict_ReadyDownload_Requests.size()); }
   uint64_t GetCurrentSumDownloadLength() const { return m_sum_download_bytes; }
-  // Downloads hashed off the main thread whose verdict has not come back yet.
-  int32_t verifying_count() const { return verifying_; }
+  // Sleeps until the transfer thread has news or `max_ms` have passed (frame
+  // loops that have nothing else to do).
+  void WaitForTransfers(int max_ms);
 
   void ManualNoticeDownloadUpdate(TzDownloadHandlerScript& handler);
   void ManualNoticeDownloadFailure(TzDownloadHandlerScript& handler, const std::string& errMeg);
@@ -65,8 +72,7 @@ class TzDownloader : public engine::Behaviour {
   engine::Multicast<DownloadArgs*> OnDownloadSuccess;
   engine::Multicast<DownloadFailureArgs*> OnDownloadFailure;
 
-  // Chunk accounting of a running download (called by its receive sink).
-  void NoteReceived(std::size_t bytes) { m_LastSumBytes += static_cast<float>(bytes); }
+  ~TzDownloader() override;
 
  protected:
   void Awake() override;
@@ -74,14 +80,22 @@ class TzDownloader : public engine::Behaviour {
 
  private:
   int32_t Queue(HandlerPtr handler, bool makeFolder);
-  void Poll();
-  void Launch();
-  void StartVerify(HandlerPtr handler);
-  void Verdict(const HandlerPtr& handler, const std::string& computed, const std::string& error);
+  engine::TransferThread& Transfers();
+  void Cancel(const HandlerPtr& handler);
+  void Started(const engine::TransferThread::Notice& notice);
+  void Ended(const engine::TransferThread::Notice& notice);
+  void Verdict(HandlerPtr handler);
+  // Raises an update event when the download received data since the last one.
+  void NoteProgress(TzDownloadHandlerScript& handler);
   void Succeed(const HandlerPtr& handler);
   void RaiseFailure(const HandlerPtr& handler, const std::string& message);
   void RaiseStart(TzDownloadHandlerScript& handler);
+  bool PathInUse(const std::string& savePath) const;
 
+  std::unique_ptr<engine::TransferThread> transfers_;
+  std::vector<engine::TransferThread::Notice> notices_;
   std::vector<int32_t> poll_ids_;
-  int32_t verifying_ = 0;
+  // Cancelled file transfers whose end notice has not come yet, with their
+  // save path: one that ended well before the cancel reached it left its file.
+  std::vector<std::pair<std::shared_ptr<engine::BackgroundTransfer>, std::string>> cancelled_;
 };

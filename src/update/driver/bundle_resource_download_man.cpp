@@ -276,6 +276,10 @@ void BundleResourceDownloadMan::OnDownloadSuccess(DownloadArgs* args) {
   const std::string name = RelativeName(args->m_FullSavePath);
   m_FailureDownloadInfo.erase(name);
   std::erase(m_failureFileList, args->m_FullSavePath);
+  auto* record = args->m_DownloadSerialId == m_VesionSerialId ? nullptr : m_NewUpdateLengthData.Find(args->m_FullUrl);
+  // The journal line goes first: the marker says the file is in flux until
+  // the journal records it, so a stop between the two loses nothing.
+  if (record) m_VersionMd5Base->WriterBundleMd5Info(name + "\t" + args->m_HashMD5);
   const std::string marker = args->m_FullSavePath + kMarkerSuffix;
   std::error_code ec;
   if (!args->m_FullSavePath.empty() && fs::exists(marker, ec) && !fs::remove(marker, ec)) {
@@ -287,12 +291,10 @@ void BundleResourceDownloadMan::OnDownloadSuccess(DownloadArgs* args) {
     if (action) action(args);
     return;
   }
-  auto* record = m_NewUpdateLengthData.Find(args->m_FullUrl);
   if (!record) return;
   (*record)->Length = static_cast<int64_t>(args->m_DownloadBytes);
   ++m_UpdateSuccessCount;
   (*record)->IsCulMd5 = true;
-  m_VersionMd5Base->WriterBundleMd5Info(name + "\t" + args->m_HashMD5);
   if (Success action = m_SuccessAction) action(args);
   ReportProgress();
 }
@@ -432,7 +434,12 @@ engine::Routine BundleResourceDownloadMan::ReMakeVersionTask(std::vector<std::st
   for (const std::string& name : tempDic) {
     const VersionUpdateInfo* entry = server ? server->Find(name) : nullptr;
     const std::string* md5 = m_VersionMd5Base->FindMd5(name);
-    if (entry && md5 && entry->m_md5 == *md5 && list) list->Put(name, entry->Copy());
+    // A journaled file that is gone from the disk since (or still in flux)
+    // is not part of what the device holds.
+    if (entry && md5 && entry->m_md5 == *md5 && list && PathExists(SourceFolder() + "/" + name) &&
+        !PathExists(SourceFolder() + "/" + name + kMarkerSuffix)) {
+      list->Put(name, entry->Copy());
+    }
   }
   vm.Clean();
   std::error_code ec;

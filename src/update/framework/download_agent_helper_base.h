@@ -43,6 +43,7 @@ class HelperEvent {
 
 class DownloadAgentHelperBase : public engine::Behaviour {
  public:
+  static void RegisterType();
   static constexpr int32_t RangeNotSatisfiableErrorCode = 416;
 
   HelperEvent<DownloadAgentHelperUpdateBytesEventArgs> DownloadAgentHelperUpdateBytes;

@@ -9,7 +9,9 @@
 
 namespace GameEngine {
 
-NOX_COMPONENT(DownloadComponent, "GameEngine.DownloadComponent", engine::Behaviour);
+void DownloadComponent::RegisterType() {
+  NOX_COMPONENT(DownloadComponent, "GameEngine.DownloadComponent", engine::Behaviour);
+}
 
 template <class T>
 void DownloadComponent::Refire(HelperEvent<T>& event) {

@@ -18,6 +18,7 @@ namespace GameEngine {
 
 class DownloadComponent : public engine::Behaviour {
  public:
+  static void RegisterType();
   // Null before the component wakes.
   DownloadManager* Manager() const { return m_DownloadManager.get(); }
 

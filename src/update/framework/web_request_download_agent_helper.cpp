@@ -7,8 +7,12 @@
 
 namespace GameEngine {
 
-NOX_COMPONENT(DownloadAgentHelperBase, "GameEngine.DownloadAgentHelperBase", engine::Behaviour);
-NOX_COMPONENT(WebRequestDownloadAgentHelper, "GameEngine.WebRequestDownloadAgentHelper", DownloadAgentHelperBase);
+void DownloadAgentHelperBase::RegisterType() {
+  NOX_COMPONENT(DownloadAgentHelperBase, "GameEngine.DownloadAgentHelperBase", engine::Behaviour);
+}
+void WebRequestDownloadAgentHelper::RegisterType() {
+  NOX_COMPONENT(WebRequestDownloadAgentHelper, "GameEngine.WebRequestDownloadAgentHelper", DownloadAgentHelperBase);
+}
 
 // Streams into the helper while it still exists; a helper destroyed mid-body
 // stops the transfer.

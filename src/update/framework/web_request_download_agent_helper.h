@@ -14,6 +14,7 @@ namespace GameEngine {
 
 class WebRequestDownloadAgentHelper : public DownloadAgentHelperBase {
  public:
+  static void RegisterType();
   static constexpr std::size_t kCachedBytesLength = 4096;
 
   using DownloadAgentHelperBase::Download;

@@ -46,6 +46,8 @@ void AppendLittleEndian32(engine::Bytes& out, uint32_t value) {
 }  // namespace
 
 void VersionBase::Clear() {
+  whole_ = false;
+  refused_length_ = 0;
   Version = 0;
   BranchVersion = 0;
   TotalSize = 0;
@@ -73,9 +75,22 @@ bool VersionBase::LoadTextVersion(const std::string& filepath, bool inner) {
     text = ReadLocalText(filepath);
   }
   if (!text) return true;
-  const auto lines = SplitLines(*text);
+  // Some editors put a byte-order mark in front; it is not part of the header.
+  std::string_view body(*text);
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  const auto lines = SplitLines(body);
   if (lines.empty()) return true;
-  return ParseVersionInfo(filepath, lines);
+  const bool ok = ParseVersionInfo(filepath, lines);
+  // The writer ends every line: text without a last line break was cut short.
+  whole_ = whole_ && ok && body.ends_with('\n');
+  if (whole_) CheckTotal();
+  return ok;
+}
+
+void VersionBase::CheckTotal() {
+  int64_t sum = refused_length_;
+  for (const auto& [name, info] : m_LocalResourceInfos) sum += info->m_Length;
+  whole_ = sum == TotalSize;
 }
 
 bool VersionBase::LoadBytesVersion(const std::string& filepath, bool inner) {
@@ -119,16 +134,19 @@ bool VersionBase::LoadBytesVersion(const std::string& filepath, bool inner) {
     }
     if (!ParseVersionInfo(filepath, lines)) return false;
   }
+  if (whole_) CheckTotal();
   return true;
 }
 
 bool VersionBase::ParseVersionInfo(const std::string& filepath, const std::vector<std::string_view>& lines) {
+  whole_ = false;
   const auto header = SplitFields(Trim(lines.front()));
   const std::optional<int32_t> major = header[0].empty() ? std::nullopt : ParseInt32(header[0]);
   if (!major) {
     engine::Console::Error(filepath + "  version code error!!!!");
     return true;
   }
+  bool whole = header.size() >= 3;
   Version = *major;
   if (header.size() > 1) {
     const auto branch = ParseInt32(header[1]);
@@ -147,7 +165,10 @@ bool VersionBase::ParseVersionInfo(const std::string& filepath, const std::vecto
   }
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto fields = SplitFields(Trim(lines[i]));
-    if (fields.size() < 5) continue;
+    if (fields.size() < 5) {
+      whole = whole && Trim(lines[i]).empty();
+      continue;
+    }
     const std::string where = filepath + " line " + std::to_string(i + 1);
     auto info = std::make_shared<VersionUpdateInfo>();
     const auto package = ParseInt32(fields[0]);
@@ -172,6 +193,7 @@ bool VersionBase::ParseVersionInfo(const std::string& filepath, const std::vecto
     if (!safe || safe->empty()) {
       engine::Console::Error(where + ": refused the resource name '" + info->m_ResourceName +
                              "', it leaves the resource folder");
+      refused_length_ += info->m_Length;
       continue;
     }
     info->m_ResourceDownloadUrl = UrlRootPath + std::to_string(Version) + "." + std::to_string(info->m_BranchVersion) +
@@ -180,6 +202,7 @@ bool VersionBase::ParseVersionInfo(const std::string& filepath, const std::vecto
     info->m_MaxDownloadCount = MaxDownLoadCount;
     if (!m_LocalResourceInfos.TryAdd(key, std::move(info))) return Fail(where + ": the name '" + key + "' is listed twice");
   }
+  whole_ = whole;
   return true;
 }
 

@@ -60,10 +60,18 @@ class VersionBase : public engine::Object {
   static bool SetFileAttributes(const std::string& fileName);
 
   const std::string& last_error() const { return last_error_; }
+  // The last load read a complete manifest: every line well formed and the
+  // text ended by its last line break (the writer's form), and the header's
+  // total size equal to the sum of the entries' lengths. A manifest cut short
+  // anywhere fails one of these.
+  bool read_whole() const { return whole_; }
 
  private:
+  void CheckTotal();
   bool Fail(std::string why);
   std::string EntryLine(const VersionUpdateInfo& info) const;
 
   std::string last_error_;
+  bool whole_ = false;
+  int64_t refused_length_ = 0;  // lengths of the refused entries, still in the total
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
@@ -46,6 +48,15 @@ VersionUpdateInfoPtr NewEntry(const std::string& name, const std::string& md5, c
   info->m_offset = from.m_offset;
   info->m_loadType = loadType;
   return info;
+}
+
+constexpr const char* kMarkerSuffix = ".download";
+
+std::string ReadSmallText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 VersionBase::InfoMap SubMap(const VersionBase::InfoMap& map, int32_t package) {
@@ -131,18 +142,28 @@ bool VersionManager::CheckVersion(Done onCheckComplete, const std::string& serve
   engine::Console::Warning(engine::Format("+++++++++CheckVersion Begin Time2+++++++++: {0}", Now()));
   const std::string url = ServerVersionDWURL + CurrentVersionDir + "/" + kVersionName;
   engine::Console::Warning("server file path fileInfo path  == > " + m_localServerVersionPath + "time: " + Now());
-  m_ServerVersionBase->Load(m_localServerVersionPath, false);
   const int32_t V = *major, B = *branch;
-  if (m_ServerVersionBase->Version == 0 || m_ServerVersionBase->Version != V || m_ServerVersionBase->BranchVersion != B) {
+  // Only a complete copy of the asked version is trusted; anything else (cut
+  // short by an earlier fetch, another version) is fetched again.
+  const bool kept = m_ServerVersionBase->Load(m_localServerVersionPath, false) && m_ServerVersionBase->read_whole();
+  if (!kept || m_ServerVersionBase->Version == 0 || m_ServerVersionBase->Version != V ||
+      m_ServerVersionBase->BranchVersion != B) {
     OnLocalVersionByServerDownload(
         url, m_localServerVersionPath,
         [this, localExisted, V, B, onCheckComplete, url, failCallback](const std::string&) {
-          // A fetched manifest that does not read as the version asked for
-          // must fail the check: going on would report "up to date".
-          if (!m_ServerVersionBase->Load(m_localServerVersionPath, false) || m_ServerVersionBase->Version != V ||
+          // A fetched manifest that does not read whole as the version asked
+          // for must fail the check (going on would report "up to date"), and
+          // is not kept for the next check to trust.
+          const bool loaded = m_ServerVersionBase->Load(m_localServerVersionPath, false);
+          if (!loaded || !m_ServerVersionBase->read_whole() || m_ServerVersionBase->Version != V ||
               m_ServerVersionBase->BranchVersion != B) {
-            const std::string error = engine::Format("the server's manifest is not version {0}.{1}", V, B);
+            const std::string error = loaded && !m_ServerVersionBase->read_whole() && m_ServerVersionBase->Version != 0
+                                          ? std::string("the server's manifest is incomplete")
+                                          : engine::Format("the server's manifest is not version {0}.{1}", V, B);
             engine::Console::Error("VersionManager: " + url + ": " + error);
+            std::error_code ec;
+            fs::remove(m_localServerVersionPath, ec);
+            m_ServerVersionBase->Clear();
             if (failCallback) failCallback(url + "\n" + error);
             return;
           }
@@ -187,6 +208,16 @@ void VersionManager::ContinueWithLocal(bool localExisted, int32_t major, int32_t
   m_LocalVersionBase->Load(m_localVersionPath, false);
   Report(60);
   if (m_LocalVersionBase->Version == major && m_LocalVersionBase->BranchVersion == branch) {
+    // A copy into place that stopped after the new local manifest was written
+    // left the journal, or no resource list: the list is made again from the
+    // disk before the decision, and the copy completed.
+    VersionMd5Base* journal = Journal();
+    const bool interrupted = (journal && !journal->GetResFileVersionMd5Infos().empty()) ||
+                             !PathExists(LocalSrc() + "/" + ResourceLoaderConfig::GetResourceListName());
+    if (interrupted) {
+      MakeLocalResourceListFile([this, done](bool) { CompleteAndRecord(done); });
+      return;
+    }
     Complete(done);
     return;
   }
@@ -195,12 +226,7 @@ void VersionManager::ContinueWithLocal(bool localExisted, int32_t major, int32_t
   LoadAndGenerateLocalResourceList(done);
 }
 
-void VersionManager::Complete(const Done& done) {
-  Report(70);
-  SetDownloadInfo();
-  Report(100);
-  if (done) done();
-}
+void VersionManager::Complete(const Done& done) { CompleteAndRecord(done); }
 
 void VersionManager::LoadAndGenerateLocalResourceList(const Done& done) {
   Report(60);
@@ -214,12 +240,7 @@ void VersionManager::LoadAndGenerateLocalResourceList(const Done& done) {
     app.MakeVersion(LocalSrc() + "/" + ResourceLoaderConfig::GetResourceListName());
     engine::Console::Warning("<<== 内置包读取version文件生成 ResourceList.txt ==>");
   }
-  MakeLocalResourceListFile([this, done](bool) {
-    Report(70);
-    SetDownloadInfo();
-    Report(100);
-    if (done) done();
-  });
+  MakeLocalResourceListFile([this, done](bool) { CompleteAndRecord(done); });
 }
 
 void VersionManager::OnLocalVersionByServerDownload(const std::string& url, const std::string& localPath,
@@ -243,6 +264,65 @@ void VersionManager::OnLocalVersionByServerDownload(const std::string& url, cons
         if (action) action(args->m_FullSavePath);
       },
       [fail](DownloadFailureArgs* args) { fail(args ? args->m_errMsg : std::string()); }, IsVersionText);
+}
+
+std::optional<std::string> VersionManager::InFluxMd5(const std::string& file, const std::string& name,
+                                                     VersionMd5Base* journal) {
+  const std::string marker = file + kMarkerSuffix;
+  if (PathExists(marker)) {
+    // A download of this file began and was not recorded: what is on disk is
+    // the old file or the new one; only its bytes can tell.
+    const std::string actual = Lower(AssetManager::MD5Helper::ComputeFileMD5(file));
+    if (journal && !actual.empty() && actual == ReadSmallText(marker)) {
+      // It is the verified download: record it, as its success would have.
+      journal->WriterBundleMd5Info(name + "\t" + actual);
+      journal->ReaderBundleMd5Info();
+      std::error_code ec;
+      fs::remove(marker, ec);
+    }
+    return actual;
+  }
+  if (const std::string* md5 = journal ? journal->FindMd5(name) : nullptr) return *md5;
+  return std::nullopt;
+}
+
+bool VersionManager::NeedsRecording() {
+  if (!driver_ || !m_ServerVersionBase || !m_ServerVersionBase->read_whole() || !m_NeedDownLoadFileDic.empty()) {
+    return false;
+  }
+  const std::string current = std::to_string(m_ServerVersionBase->Version) + "." +
+                              std::to_string(m_ServerVersionBase->BranchVersion);
+  if (current != CurrentVersionDir) return false;
+  VersionMd5Base* journal = Journal();
+  if (journal && !journal->GetResFileVersionMd5Infos().empty()) return true;
+  // Nothing to fetch, yet the local manifest does not name the version the
+  // device now matches (missing, or stopped short of its swap).
+  VersionBase local;
+  if (PathExists(m_localVersionPath)) local.Load(m_localVersionPath, false);
+  return local.Version != m_ServerVersionBase->Version || local.BranchVersion != m_ServerVersionBase->BranchVersion;
+}
+
+void VersionManager::CompleteAndRecord(const Done& done) {
+  Report(70);
+  SetDownloadInfo();
+  if (NeedsRecording()) {
+    // Everything of the asked version is on the device but the copy into
+    // place did not run or did not end (the process stopped on the way): it
+    // is completed now, so the local manifest says what the device holds.
+    engine::Console::Warning("VersionManager: recording version " + CurrentVersionDir + " as the one on the device");
+    std::vector<std::string> names;
+    if (VersionMd5Base* journal = Journal()) {
+      for (const auto& [name, info] : journal->GetResFileVersionMd5Infos()) names.push_back(name);
+    }
+    driver_->ReMakeVersion(std::move(names), [this, done] {
+      SetDownloadInfo();
+      Report(100);
+      if (done) done();
+    });
+    return;
+  }
+  Report(100);
+  if (done) done();
 }
 
 std::string VersionManager::RelativeName(const std::string& file) const {
@@ -272,6 +352,18 @@ void VersionManager::DirAfterTask(const Finished& finished) {
   auto games = GameConfigInfo::Instance();
   for (int32_t id : games->GetLstGameId()) {
     if (id > 0) names.push_back(games->GetGameNameByGameId(id));
+  }
+  // The folders the manifests list are scanned too (the shared bundles in
+  // "common/", say): a verified file outside the fixed folders would
+  // otherwise never reach the list and be fetched again at every start.
+  for (const VersionBase* manifest : {m_ServerVersionBase.get(), m_LocalVersionBase.get(), m_localResourceBase.get()}) {
+    if (!manifest) continue;
+    for (const auto& [name, info] : manifest->GetVersionUpdateInfos()) {
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos || slash == 0) continue;
+      std::string top = name.substr(0, slash);
+      if (std::find(names.begin(), names.end(), top) == names.end()) names.push_back(std::move(top));
+    }
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
@@ -313,13 +405,25 @@ void VersionManager::CheckVersionFileMakeTask(const std::vector<std::string>& fi
   for (const std::string& file : files) {
     if (IsManifestFile(file) || file.find("/ResCache") != std::string::npos) continue;
     const std::string name = RelativeName(file);
-    if (const VersionUpdateInfo* local = m_LocalVersionBase->Find(name)) {
+    const VersionUpdateInfo* local = m_LocalVersionBase->Find(name);
+    // The local manifest speaks for a file only while no download of it is in
+    // flux (journaled or begun): such a file is taken for what it holds.
+    const std::optional<std::string> flux = InFluxMd5(file, name, journal);
+    if (local && (!flux || *flux == local->m_md5)) {
       m_localResourceBase->Put(name, NewEntry(name, local->m_md5, *local, 1));
       total += local->m_Length;
       continue;
     }
-    const std::string* md5 = journal ? journal->FindMd5(name) : nullptr;
+    const std::string* md5 = flux ? &*flux : nullptr;
     const VersionUpdateInfo* server = m_ServerVersionBase ? m_ServerVersionBase->Find(name) : nullptr;
+    if (md5 && !server && local) {
+      // Changed on disk and no longer published: listed as what it holds.
+      auto info = NewEntry(name, *md5, *local, 1);
+      info->m_hashCode = *md5;
+      m_localResourceBase->Put(name, std::move(info));
+      total += local->m_Length;
+      continue;
+    }
     if (!md5 || !server) continue;
     if (*md5 == server->m_md5) {
       engine::Console::Warning("根据下载的缓存文件更新ResourceList文件和服务器列表文件一致:" + name);
@@ -366,15 +470,20 @@ engine::Routine VersionManager::CheckVersionFileMd5(std::vector<std::string> fil
       continue;
     }
     const std::string name = RelativeName(file);
-    const std::string* journaled = journal ? journal->FindMd5(name) : nullptr;
-    const std::string md5 = journaled ? *journaled : Lower(AssetManager::MD5Helper::ComputeFileMD5(file));
+    const std::optional<std::string> flux = InFluxMd5(file, name, journal);
+    const std::string md5 = flux ? *flux : Lower(AssetManager::MD5Helper::ComputeFileMD5(file));
     const VersionUpdateInfo* server = m_ServerVersionBase ? m_ServerVersionBase->Find(name) : nullptr;
     if (server && server->m_md5 == md5) {
       m_localResourceBase->Put(name, server->Copy());
       total += server->m_Length;
     } else if (const VersionUpdateInfo* listed = m_localResourceBase->Find(name)) {
       const int64_t length = listed->m_Length;
-      m_localResourceBase->Put(name, NewEntry(name, md5, *listed, 0));
+      auto info = NewEntry(name, md5, *listed, 0);
+      // A file whose bytes differ from the list's keeps no claim to the list's
+      // change hash: it would read as unchanged against a server that goes
+      // back to that content, and the stale file would stay for good.
+      if (md5 != listed->m_md5) info->m_hashCode = md5;
+      m_localResourceBase->Put(name, std::move(info));
       total += length;
     }
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ class VersionManager : public engine::Object {
   void CheckBigVersionUpdate(const std::string& serverVersion);
   void ContinueWithLocal(bool localExisted, int32_t major, int32_t branch, const Done& done);
   void Complete(const Done& done);
+  // The decision, then the copy into place of an update that is on the disk
+  // in whole but was never recorded; then `done`.
+  void CompleteAndRecord(const Done& done);
+  bool NeedsRecording();
+  // The MD5 of a file a download may have left in flux (a marker beside it:
+  // its bytes, recorded in the journal when they are the download's; else
+  // the journal's), none for a file no download touched.
+  std::optional<std::string> InFluxMd5(const std::string& file, const std::string& name, VersionMd5Base* journal);
   void LoadAndGenerateLocalResourceList(const Done& done);
   void DirAfterTask(const Finished& finished);
   void CheckVersionFileMakeTask(const std::vector<std::string>& files, const Finished& finished);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/lua/class_info.h"
+#include "platform/text/json_text.h"
 
 namespace engine::lua::modules {
 namespace {
@@ -211,7 +212,7 @@ int DecodeBody(lua_State* L) {
   if (!text) throw std::runtime_error("text expected");
   const int top = lua_gettop(L);
   try {
-    const Json json = Json::parse(text, text + n);
+    const Json json = ParseJsonText<Json>({text, n});
     Push(L, json, 0);
     return 1;
   } catch (const std::exception& e) {

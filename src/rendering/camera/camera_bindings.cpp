@@ -1,12 +1,11 @@
-#include "rendering/rendering_types.h"
+// The camera control, the base/overlay switch and the overdraw view feature
+// as the scripts see them.
+#include "rendering/camera/camera_bindings.h"
 
 #include "platform/lua/lua_bind.h"
 #include "rendering/camera/hl_camera_modify.h"
 #include "rendering/camera/pipeline_camera_control.h"
-#include "rendering/level/level_bindings.h"
 #include "rendering/overdraw/overdraw_renderer_feature.h"
-
-namespace {
 
 void BindCameraControlClasses() {
   using engine::lua::Bind;
@@ -48,16 +47,3 @@ void BindCameraControlClasses() {
       .Property("uniquePerspectiveCameraFieldOfView", &Overdraw::uniquePerspectiveCameraFieldOfView);
 }
 
-}  // namespace
-
-void RegisterRenderingTypes() {
-  static const bool registered = [] {
-    PipelineCameraControl::RegisterType();
-    HLCameraModify::RegisterType();
-    OverdrawRendererFeature::RegisterFeatureType();
-    BindLevelClasses();
-    BindCameraControlClasses();
-    return true;
-  }();
-  (void)registered;
-}

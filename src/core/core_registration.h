@@ -1,0 +1,6 @@
+// The core's component types, asset types and script classes (see
+// platform/platform_registration.h). Start-up calls it once, after
+// RegisterPlatformTypes(); calling it again does nothing.
+#pragma once
+
+void RegisterCoreTypes();
