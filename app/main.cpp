@@ -1,12 +1,15 @@
 // nox-client: the headless game client.
-//   nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]
+//   nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE]
+//              [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]
 //   nox-client --list-types
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
 // time until N frames have run or the app quits. --dump-frame writes the
-// render commands frame N recorded to FILE as text, one command a line. --list-types prints every
-// registered component type, asset type and script class, one a line
-// ("component UI.Text", "asset Texture2D", "class Nox.LogManager"), and exits.
+// render commands frame N recorded to FILE as text, one command a line.
+// --list-types prints every
+// registered component type, asset type, script class and pooled class, one
+// a line ("component UI.Text", "asset Texture2D", "class Nox.LogManager",
+// "reference GameEngine.DownloadStartEventArgs"), and exits.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "all_types.h"
+#include "core/pool/reference_type.h"
 #include "diagnostics/debug_options_startup.h"
 #include "platform/app/app_manifest.h"
 #include "platform/app/app_paths.h"
@@ -28,14 +32,17 @@
 #include "platform/render/frame_text.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/screen_options.h"
 
 namespace {
 
 constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
-  std::fprintf(stderr, "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE] [ARGS...]\n"
-                       "       nox-client --list-types\n");
+  std::fprintf(stderr,
+               "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE]\n"
+               "                  [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]\n"
+               "       nox-client --list-types\n");
   return 2;
 }
 
@@ -46,6 +53,7 @@ int ListTypes() {
   for (const auto& info : engine::lua::detail::Registry::Instance().classes()) {
     if (!info->full_name.empty()) std::printf("class %s\n", info->full_name.c_str());
   }
+  for (const std::string& name : GameEngine::ReferenceType::Names()) std::printf("reference %s\n", name.c_str());
   return 0;
 }
 
@@ -69,9 +77,12 @@ int main(int argc, char** argv) {
   int64_t dumpFrame = 0;
   std::string dumpFile;
   std::vector<std::string> args{argv[0]};
+  engine::ScreenOptions screen;
+  std::string error;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takes_value = a == "--app" || a == "--data" || a == "--frames" || a == "--fps";
+    const bool takes_value = a == "--app" || a == "--data" || a == "--frames" || a == "--fps" || a == "--screen" ||
+                             a == "--orientation" || a == "--safe-area";
     if (takes_value && i + 1 >= argc) return Usage();
     if (a == "--app") app = argv[++i];
     else if (a == "--data") data = argv[++i];
@@ -83,6 +94,12 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
     } else if (a == "--fps") {
       if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
+    } else if (a == "--screen") {
+      if (!screen.ReadSize(argv[++i], &error)) return Fail(error);
+    } else if (a == "--orientation") {
+      if (!screen.ReadOrientation(argv[++i], &error)) return Fail(error);
+    } else if (a == "--safe-area") {
+      if (!screen.ReadSafeArea(argv[++i], &error)) return Fail(error);
     } else if (a == "--list-types") {
       RegisterAllTypes();
       return ListTypes();
@@ -90,8 +107,8 @@ int main(int argc, char** argv) {
     else args.emplace_back(a);
   }
   if (app.empty() || data.empty()) return Usage();
+  if (!screen.Apply(&error)) return Fail(error);
 
-  std::string error;
   if (!engine::AppPaths::Configure(app, data, &error)) return Fail("unusable app package or data folder: " + error);
   const std::optional<engine::AppManifest> manifest = engine::AppManifest::Read(app, &error);
   if (!manifest) return Fail("unusable app package: " + error);

@@ -2,6 +2,7 @@
 // of a standard tool on the same data, and the closing ratio lines.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,22 +15,30 @@
 
 namespace codec_bench {
 
-// Seconds per iteration of each named measurement (best seen).
-inline std::map<std::string, double>& Timings() {
-  static std::map<std::string, double> timings;
-  return timings;
+// Seconds of each iteration of each named measurement.
+inline std::map<std::string, std::vector<double>>& Samples() {
+  static std::map<std::string, std::vector<double>> samples;
+  return samples;
 }
 
-inline void Record(const std::string& name, double seconds) {
-  auto [it, inserted] = Timings().emplace(name, seconds);
-  if (!inserted && seconds < it->second) it->second = seconds;
+inline void Record(const std::string& name, double seconds) { Samples()[name].push_back(seconds); }
+
+// The median iteration of each measurement.
+inline std::map<std::string, double> Timings() {
+  std::map<std::string, double> medians;
+  for (auto [name, seconds] : Samples()) {
+    std::sort(seconds.begin(), seconds.end());
+    medians[name] = seconds[seconds.size() / 2];
+  }
+  return medians;
 }
 
+// Time and speed of `ours` as multiples of the baseline's (speed 1.10x: 10% faster).
 inline void PrintRatio(const std::string& ours, const std::string& baseline) {
-  const auto& t = Timings();
+  const auto t = Timings();
   if (!t.count(ours) || !t.count(baseline)) return;
-  std::printf("ratio %s / %s = %.2f (%.3f s vs %.3f s)\n", ours.c_str(), baseline.c_str(), t.at(ours) / t.at(baseline),
-              t.at(ours), t.at(baseline));
+  std::printf("%s / %s: time %.2fx, speed %.2fx (%.3f s vs %.3f s)\n", ours.c_str(), baseline.c_str(),
+              t.at(ours) / t.at(baseline), t.at(baseline) / t.at(ours), t.at(ours), t.at(baseline));
 }
 
 // Half text, half noise, like what the game ships: packers find something, not everything.

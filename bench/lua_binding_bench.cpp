@@ -1,14 +1,16 @@
 // The binding's hot paths against the plain C API doing the same work:
-// a static call from Lua, a native-to-Lua callback, a property read.
+// a static call and a method call from Lua against hand-written
+// lua_CFunctions that check their argument types as strictly, a
+// native-to-Lua callback against lua_pcall with the same traceback handler,
+// and a property read.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_env.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr int kCallsPerIteration = 1000;
 class Probe : public engine::Object {
  public:
   static int64_t Add(int64_t a, int64_t b) { return a + b; }
+  int64_t Plus(int64_t a) const { return a + value_; }
   int64_t value() const { return value_; }
 
  private:
@@ -27,14 +30,35 @@ void Register() {
   static const bool done = [] {
     engine::lua::Bind<Probe>("Bench.Probe")
         .Static("Add", &Probe::Add)
+        .Method("Plus", &Probe::Plus)
         .Property("Value", &Probe::value);
     return true;
   }();
   (void)done;
 }
 
+// An integer argument read as strictly as the binding reads it (a number
+// with an integer value; no strings), or a Lua error.
+lua_Integer CheckedInteger(lua_State* L, int i) {
+  int ok = 0;
+  const lua_Integer v = lua_type(L, i) == LUA_TNUMBER ? lua_tointegerx(L, i, &ok) : 0;
+  if (!ok) luaL_typeerror(L, i, "integer");
+  return v;
+}
+
 int RawAdd(lua_State* L) {
-  lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+  if (lua_gettop(L) != 2) return luaL_error(L, "Add takes 2 arguments");
+  lua_pushinteger(L, CheckedInteger(L, 1) + CheckedInteger(L, 2));
+  return 1;
+}
+
+constexpr const char* kRawProbe = "Bench.RawProbe";
+
+// A method by hand: the object checked by its metatable, then its argument.
+int RawPlus(lua_State* L) {
+  if (lua_gettop(L) != 2) return luaL_error(L, "Plus takes 1 argument");
+  const Probe* probe = *static_cast<Probe**>(luaL_checkudata(L, 1, kRawProbe));
+  lua_pushinteger(L, probe->Plus(CheckedInteger(L, 2)));
   return 1;
 }
 
@@ -61,6 +85,15 @@ struct Fixture {
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_setglobal(L, "raw_probe");
+    // The usual hand binding of methods: __index is the table of methods.
+    *static_cast<Probe**>(lua_newuserdatauv(L, sizeof(Probe*), 0)) = &probe;
+    luaL_newmetatable(L, kRawProbe);
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, RawPlus);
+    lua_setfield(L, -2, "Plus");
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "raw_object");
     env.SetGlobal("probe", &probe);
   }
   // A function running `body` kCallsPerIteration times after `prelude`.
@@ -83,12 +116,16 @@ void RunLoop(benchmark::State& state, const std::string& prelude, const std::str
 // Both sides look their function or object up once: the figures are the call alone.
 void BM_StaticCall_RawCFunction(benchmark::State& state) { RunLoop(state, "local f = raw_add", "s = f(s, i)"); }
 void BM_StaticCall_Bound(benchmark::State& state) { RunLoop(state, "local f = Bench.Probe.Add", "s = f(s, i)"); }
+void BM_MethodCall_RawCFunction(benchmark::State& state) { RunLoop(state, "local o = raw_object", "s = o:Plus(i)"); }
+void BM_MethodCall_Bound(benchmark::State& state) { RunLoop(state, "local o = probe", "s = o:Plus(i)"); }
 void BM_PropertyRead_RawUserdata(benchmark::State& state) {
   RunLoop(state, "local o = raw_probe", "s = s + o.Value");
 }
 void BM_PropertyRead_Bound(benchmark::State& state) { RunLoop(state, "local o = probe", "s = s + o.Value"); }
 
-void BM_Callback_BarePcall(benchmark::State& state) {
+// lua_pcall with the binding's own traceback handler, as a careful
+// hand-written caller would make it.
+void BM_Callback_Pcall(benchmark::State& state) {
   Fixture f;
   lua_State* L = f.env.state();
   f.env.DoString("function twice(x) return x * 2 end");
@@ -96,10 +133,12 @@ void BM_Callback_BarePcall(benchmark::State& state) {
   const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   int64_t sum = 0;
   for (auto _ : state) {
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, engine::lua::detail::Traceback);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     lua_pushinteger(L, 21);
-    if (lua_pcall(L, 1, 1, 0) == LUA_OK) sum += lua_tointeger(L, -1);
-    lua_pop(L, 1);
+    if (lua_pcall(L, 1, 1, top + 1) == LUA_OK) sum += lua_tointeger(L, -1);
+    lua_settop(L, top);
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations());
@@ -117,38 +156,19 @@ void BM_Callback_LuaFunction(benchmark::State& state) {
 
 BENCHMARK(BM_StaticCall_RawCFunction);
 BENCHMARK(BM_StaticCall_Bound);
-BENCHMARK(BM_Callback_BarePcall);
+BENCHMARK(BM_MethodCall_RawCFunction);
+BENCHMARK(BM_MethodCall_Bound);
+BENCHMARK(BM_Callback_Pcall);
 BENCHMARK(BM_Callback_LuaFunction);
 BENCHMARK(BM_PropertyRead_RawUserdata);
 BENCHMARK(BM_PropertyRead_Bound);
 
-// Keeps each run's time so the ratios against the baselines can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const char* what, const std::string& bound, const std::string& baseline, double aim) const {
-    const auto b = times_.find(bound);
-    const auto r = times_.find(baseline);
-    if (b == times_.end() || r == times_.end() || r->second <= 0) return;
-    std::printf("%-34s %.2fx its baseline (aim: at most %.1f)\n", what, b->second / r->second, aim);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("bound static call", "BM_StaticCall_Bound", "BM_StaticCall_RawCFunction", 1.5);
-  reporter.PrintRatio("native-to-Lua callback", "BM_Callback_LuaFunction", "BM_Callback_BarePcall", 1.3);
-  reporter.PrintRatio("property read on a handle", "BM_PropertyRead_Bound", "BM_PropertyRead_RawUserdata", 1.5);
-  benchmark::Shutdown();
-  return 0;
+  return nox_bench::RunWithRatios(argc, argv,
+                                  {{"BM_StaticCall_Bound", "BM_StaticCall_RawCFunction"},
+                                   {"BM_MethodCall_Bound", "BM_MethodCall_RawCFunction"},
+                                   {"BM_Callback_LuaFunction", "BM_Callback_Pcall"},
+                                   {"BM_PropertyRead_Bound", "BM_PropertyRead_RawUserdata"}});
 }

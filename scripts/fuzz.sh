@@ -36,26 +36,36 @@ seeds_of() {
   return 0
 }
 
-failed=0
-for name in "${targets[@]}"; do
-  fuzzer="$build/tests/fuzz/$name"
-  log="$work/$name.log"
-  regressions="tests/fuzz/regressions/$name"
+# One target: its regression inputs, then fuzzing; "ok"/"FAIL" line in $work/NAME.result.
+run_one() {
+  local name=$1 fuzzer="$build/tests/fuzz/$1" log="$work/$1.log" regressions="tests/fuzz/regressions/$1"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     if ! "$fuzzer" -timeout=25 "$regressions"/* >"$log" 2>&1; then
-      echo "FAIL $name: a kept regression input fails again"; tail -n 40 "$log"; failed=1; continue
+      { echo "FAIL $name: a kept regression input fails again"; tail -n 40 "$log"; } >"$work/$name.result"
+      return
     fi
   fi
   mkdir -p "$work/$name"
+  local seeds
   mapfile -t seeds < <(seeds_of "$name")
-  if "$fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+  if "$fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$work/$name-" "$work/$name" "${seeds[@]}" >"$log" 2>&1; then
-    echo "ok   $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || grep -o '#[0-9]*' "$log" | tail -n 1) runs in ${seconds}s"
+    echo "ok   $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$') runs" >"$work/$name.result"
   else
-    echo "FAIL $name"; tail -n 60 "$log"
-    mkdir -p "$regressions"
-    for found in "$work/$name"-*; do [ -e "$found" ] && cp "$found" "$regressions/" && echo "kept $regressions/$(basename "$found")"; done
-    failed=1
+    {
+      echo "FAIL $name"; tail -n 60 "$log"
+      mkdir -p "$regressions"
+      for found in "$work/$name"-*; do [ -e "$found" ] && cp "$found" "$regressions/" && echo "kept $regressions/$(basename "$found")"; done
+    } >"$work/$name.result"
   fi
+}
+
+# The targets run side by side: each for the given time, whatever the count.
+for name in "${targets[@]}"; do run_one "$name" & done
+wait
+failed=0
+for name in "${targets[@]}"; do
+  cat "$work/$name.result"
+  grep -q '^ok ' "$work/$name.result" || failed=1
 done
 exit $failed

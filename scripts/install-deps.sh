@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev liblzma-dev libzip-dev libssl-dev libcurl4-openssl-dev
   libglm-dev libbullet-dev libsqlite3-dev libpng-dev libspng-dev
   nginx-light openssl python3 zip unzip xz-utils curl
-  clang libclang-rt-dev
+  clang-16 libclang-rt-16-dev
   opencc libopencc-data
 )
 missing=()

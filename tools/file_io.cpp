@@ -1,13 +1,38 @@
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace nox_pack {
+namespace {
+
+constexpr std::size_t kBlock = 1u << 20;
+
+// Writes the whole file a block at a time; false with errno set on failure.
+bool WriteBlocks(const std::filesystem::path& path, engine::ByteView bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, std::min(kBlock, bytes.size() - done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int saved = put < 0 ? errno : EIO;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return ::close(fd) == 0;
+}
+
+}  // namespace
 
 std::string OutputFileProblem(const std::filesystem::path& path) {
   std::error_code ec;
@@ -35,16 +60,33 @@ bool ReadWholeFile(const std::filesystem::path& path, engine::Bytes& out, std::s
     error = "cannot read '" + path.string() + "': it is a folder";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot read '" + path.string() + "': " + std::strerror(errno);
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read '" + path.string() + "': read error";
-    return false;
+  // A regular file is read into a buffer of its size; anything else (a
+  // pipe) grows the buffer a block at a time. The kernel copies blocks of a
+  // megabyte several times faster than one call for the whole file.
+  struct stat st {};
+  const std::size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  out.resize(expected + kBlock);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == out.size()) out.resize(out.size() + kBlock);
+    const ssize_t got = ::read(fd, out.data() + filled, std::min(kBlock, out.size() - filled));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read '" + path.string() + "': " + std::strerror(errno);
+      ::close(fd);
+      out.clear();
+      return false;
+    }
+    filled += static_cast<std::size_t>(got);
   }
+  ::close(fd);
+  out.resize(filled);
   return true;
 }
 
@@ -54,15 +96,10 @@ bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView byte
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      error = "cannot write '" + path.string() + "'";
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
+  if (!WriteBlocks(temp, bytes)) {
+    error = "cannot write '" + path.string() + "': " + std::strerror(errno);
+    std::filesystem::remove(temp, ec);
+    return false;
   }
   std::filesystem::rename(temp, path, ec);
   if (ec) {

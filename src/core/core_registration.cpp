@@ -38,6 +38,10 @@ void RegisterCoreTypes() {
     BindEventClasses();
     BindTypeHelperClasses();
     BindWebTextureClasses();
+    BindLogClasses();
+    BindWebRequestClasses();
+    BindIoClasses();
+    BindCryptoClasses();
     return true;
   }();
   (void)registered;

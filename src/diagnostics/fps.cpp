@@ -28,10 +28,10 @@ struct RecorderSpec {
 
 // In the order of Fps::Recorder.
 const RecorderSpec kRecorders[] = {
-    {ProfilerCategory::Internal, "Main Thread", 4},
-    {ProfilerCategory::Memory, "Total Used Memory", 1},
-    {ProfilerCategory::Memory, "Total Reserved Memory", 1},
-    {ProfilerCategory::Render, "Draw Calls Count", 1},
+    {ProfilerCategory::Internal, engine::FrameStatistics::kMainThreadStat, 4},
+    {ProfilerCategory::Memory, engine::FrameStatistics::kUsedMemoryStat, 1},
+    {ProfilerCategory::Memory, engine::FrameStatistics::kReservedMemoryStat, 1},
+    {ProfilerCategory::Render, engine::FrameStatistics::kDrawCallsStat, 1},
     {ProfilerCategory::Render, "Vertices Count", 1},
     {ProfilerCategory::Render, "Triangles Count", 1},
     {ProfilerCategory::Render, "Batches Count", 1},

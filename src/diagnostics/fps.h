@@ -14,6 +14,7 @@
 #include "diagnostics/frame_timing_capture.h"
 #include "platform/device/battery_provider.h"
 #include "platform/device/reachability_provider.h"
+#include "platform/engine/frame_statistics.h"
 #include "platform/gui/gui_behaviour.h"
 #include "platform/profiling/profiler_recorder.h"
 
@@ -27,7 +28,7 @@ class Fps : public engine::GuiBehaviour {
   static constexpr const char* kUiSkeletonLateUpdateStat = "UISkeleton.LateUpdate";
   static constexpr const char* kWorldSkeletonUpdateStat = "WorldSkeleton.Update";
   static constexpr const char* kWorldSkeletonLateUpdateStat = "WorldSkeleton.LateUpdate";
-  static constexpr const char* kCameraRenderStat = "RenderPipeline.RenderCameras";
+  static constexpr const char* kCameraRenderStat = engine::FrameStatistics::kCameraRenderStat;
 
   const std::string& networkStatus() const { return networkStatus_; }
   const std::string& pingStatus() const { return pingStatus_; }

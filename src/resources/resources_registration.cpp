@@ -5,6 +5,7 @@
 void RegisterResourcesTypes() {
   static const bool registered = [] {
     BindResourceClasses();
+    BindDigestClasses();
     return true;
   }();
   (void)registered;

@@ -3,6 +3,7 @@
 #include "update/download/tz_downloader.h"
 #include "update/driver/update_bindings.h"
 #include "update/framework/download_component.h"
+#include "update/framework/download_event_args.h"
 #include "update/framework/web_request_download_agent_helper.h"
 
 void RegisterUpdateTypes() {
@@ -11,6 +12,8 @@ void RegisterUpdateTypes() {
     GameEngine::DownloadComponent::RegisterType();
     GameEngine::DownloadAgentHelperBase::RegisterType();
     GameEngine::WebRequestDownloadAgentHelper::RegisterType();
+    GameEngine::RegisterDownloadEventArgs();
+    GameEngine::BindDownloadEventArgs();
     BindUpdateClasses();
     return true;
   }();

@@ -73,6 +73,19 @@ TEST_F(PackTool, LzmaOutputReadsWithTheStandardToolAndBack) {
   EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 5), (Bytes{0x5D, 0, 0, 0x40, 0}));
 }
 
+// Files of several read and write blocks, and an input that is a pipe
+// (no size known ahead), come through whole.
+TEST_F(PackTool, LargeFilesAndPipesComeThroughWhole) {
+  const Bytes plain = testing_support::SampleBytes((3u << 20) + 13, 3);
+  WriteFileBytes(dir_ / "plain", plain);
+  ASSERT_EQ(Run("encrypt --key k " + P("plain") + " " + P("cipher")).status, 0);
+  ASSERT_EQ(RunCommand("cat " + P("cipher") + " | " + Tool() + " decrypt --key k /dev/stdin " + P("back")).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "back"), plain);
+  ASSERT_EQ(Run("lzma " + P("plain") + " " + P("packed")).status, 0);
+  ASSERT_EQ(Run("unlzma " + P("packed") + " " + P("back")).status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "back"), plain);
+}
+
 TEST_F(PackTool, Md5AgreesWithMd5sum) {
   WriteFileBytes(dir_ / "a", testing_support::SampleBytes(12345));
   WriteFileBytes(dir_ / "empty", {});

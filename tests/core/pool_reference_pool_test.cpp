@@ -39,8 +39,10 @@ class AbstractReference : public IReference {
   virtual void Must() = 0;
 };
 
-NOX_REFERENCE(Probe, "Tests.Probe");
-NOX_REFERENCE(AbstractReference, "Tests.AbstractReference");
+void RegisterProbes() {
+  NOX_REFERENCE(Probe, "Tests.Probe");
+  NOX_REFERENCE(AbstractReference, "Tests.AbstractReference");
+}
 
 const ReferencePoolInfo* InfoOf(const std::vector<ReferencePoolInfo>& infos, const ReferenceType* type) {
   for (const ReferencePoolInfo& info : infos) {
@@ -61,6 +63,7 @@ std::vector<int> Counters(const ReferenceType* type) {
 class ReferencePoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterProbes();
     ReferencePool::ClearAll();
     ReferencePool::set_EnableStrictCheck(false);
   }

@@ -29,8 +29,6 @@ class ScriptTask : public GameEngine::TaskBase {
   std::string Description() const override { return "script task"; }
 };
 
-NOX_REFERENCE(PingArgs, "Tests.PingArgs");
-NOX_REFERENCE(ScriptTask, "Tests.ScriptTask");
 
 class PoolsLuaTest : public testing_support::EngineTest {
  protected:
@@ -40,6 +38,8 @@ class PoolsLuaTest : public testing_support::EngineTest {
     // Pooled classes the scripts touch are bound with their base, so an
     // object handed out as an IReference shows its own members.
     static const bool bound = [] {
+      NOX_REFERENCE(PingArgs, "Tests.PingArgs");
+      NOX_REFERENCE(ScriptTask, "Tests.ScriptTask");
       engine::lua::Bind<PingArgs>("Tests.PingArgs").Base<GameEngine::GameEventArgs>();
       engine::lua::Bind<ScriptTask>("Tests.ScriptTask").Base<GameEngine::TaskBase>();
       return true;

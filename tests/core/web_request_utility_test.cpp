@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/config/env_helper.h"
 #include "platform/app/app_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
@@ -57,10 +58,10 @@ class WebRequestUtilityTest : public testing_support::EngineTest {
     ASSERT_TRUE(faults().ok());
     engine::MainThreadDispatcher::Initialize();
     host_ = engine::SceneObject::Create("MainBehaviour")->AddComponent<Host>();
-    W::SetMainBehaviourProvider([this]() -> engine::Behaviour* { return host_.Get(); });
+    EnvHelper::MainBehaviour = host_.Get();
   }
   void TearDown() override {
-    W::SetMainBehaviourProvider(nullptr);
+    EnvHelper::MainBehaviour = nullptr;
     EngineTest::TearDown();
   }
   // Runs frames until `done` answers true.
@@ -186,7 +187,7 @@ TEST_F(WebRequestUtilityTest, StartersRunOnTheMainBehaviour) {
 }
 
 TEST_F(WebRequestUtilityTest, StartersWithoutMainBehaviourAreLogged) {
-  W::SetMainBehaviourProvider(nullptr);
+  EnvHelper::MainBehaviour = nullptr;
   ConsoleCapture console;
   bool called = false;
   W::Get(nginx().url("x"), [&](const W::OptText&, const std::string&) { called = true; });

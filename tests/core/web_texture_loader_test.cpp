@@ -9,6 +9,7 @@
 #include "platform/lua/lua_env.h"
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
+#include "support/png_bytes.h"
 #include "support/static_file_server.h"
 
 namespace {
@@ -142,11 +143,14 @@ TEST_F(WebTexture, AConnectionFailureLogsAndLeavesTheImageAlone) {
 TEST_F(WebTexture, AnswersThatAreNoPictureAreReportedEmptyAndNotCached) {
   nginx().AddFile("pics/photo.jpg", std::string("\xFF\xD8\xFF\xE0 not really", 15));
   nginx().AddFile("pics/notes.txt", "hello");
+  const std::vector<std::uint8_t> huge = testing_support::PngClaimingSize(16384, 16384);
+  nginx().AddFile("pics/huge.png", std::string(huge.begin(), huge.end()));
   struct Case {
     std::string path;
     const char* logged;
   };
-  const Case cases[] = {{"pics/missing.png", nullptr}, {"pics/photo.jpg", "decodes PNG only"}, {"pics/notes.txt", "cannot decode"}};
+  const Case cases[] = {{"pics/missing.png", nullptr}, {"pics/photo.jpg", "decodes PNG only"}, {"pics/notes.txt", "cannot decode"},
+                        {"pics/huge.png", "unsupported size 16384x16384"}};
   for (const Case& c : cases) {
     ConsoleCapture console;
     Texture2D old(1, 1);

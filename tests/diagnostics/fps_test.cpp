@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "core/config/env_helper.h"
 #include "core/utility/utility.h"
 #include "diagnostics/fps.h"
 #include "nox/build_settings.h"
 #include "platform/device/system_info.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_statistics.h"
 #include "platform/gui/immediate_gui.h"
 #include "platform/profiling/frame_timing.h"
 #include "platform/profiling/profiler_recorder.h"
@@ -27,6 +32,8 @@ class FpsTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // These tests stand in for the measuring side themselves.
+    engine::FrameStatistics::SetReporting(false);
     app = engine::SceneObject::Create("Application");
     EnvHelper::MainBehaviour = app->AddComponent<engine::Behaviour>();
   }
@@ -39,6 +46,7 @@ class FpsTest : public testing_support::EngineTest {
     engine::Screen::Reset();
     engine::ImmediateGui::Reset();
     EnvHelper::MainBehaviour = nullptr;
+    engine::FrameStatistics::SetReporting(true);
     EngineTest::TearDown();
   }
   static void Advance(int frames) {
@@ -208,6 +216,35 @@ TEST_F(FpsTest, GuiPassDrawsTheTextInGreenOnTheSharedBoxStyle) {
   engine::ImmediateGui::RunPass();
   EXPECT_EQ(engine::ImmediateGui::TextBoxes().at(0).style.contentOffset, glm::vec2(30.0f, 12.0f))
       << "the safe area is read on the first pass only";
+}
+
+// On the engine's own frames: the frame reports its timings and statistics
+// and runs the GUI pass, so the overlay shows real figures and draws itself.
+TEST_F(FpsTest, OnTheEngineFrameShowsRealTimingsAndDrawsEveryFrame) {
+  engine::FrameStatistics::SetReporting(true);
+  Fps* fps = app->AddComponent<Fps>();
+  testing_support::ConsoleCapture console;
+  for (int i = 0; i < 8; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    engine::Engine::Tick(0.1f);
+  }
+  EXPECT_EQ(console.Count(engine::LogType::Log, "Skipping frame"), 0);
+  EXPECT_GT(fps->frameTimings().cpuFrameTime(), 0.0);
+
+  const std::string& text = fps->showInfo();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find("Infinity"), std::string::npos) << text;
+  double rate = 0.0, ms = 0.0;
+  const std::size_t line = text.find("FPS（");
+  ASSERT_NE(line, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.rfind('\n', line) + 1, " %lfFPS（%lfms）", &rate, &ms), 2) << text;
+  EXPECT_GT(ms, 4.0) << "the main thread's frames are at least the 5 ms slept";
+  EXPECT_LT(rate, 250.0);
+  EXPECT_EQ(text.find("Used Mem: 0 B"), std::string::npos) << "the heap is reported";
+
+  // The frame's own GUI pass drew the overlay.
+  ASSERT_EQ(engine::ImmediateGui::TextBoxes().size(), 1u);
+  EXPECT_EQ(engine::ImmediateGui::TextBoxes()[0].text, text);
 }
 
 TEST(FpsTexts, FriendlySizes) {

@@ -1,5 +1,5 @@
-// The shipped client knows every component type, asset type and script class
-// that the sources register: the registrations are read from the source tree
+// The shipped client knows every component type, asset type, script class and
+// pooled class that the sources register: the registrations are read from the source tree
 // and checked against what `nox-client --list-types` prints, so a type that
 // registers only where the static-library link can drop it shows up here.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 struct Registered {
-  std::set<std::string> components, assets, classes;
+  std::set<std::string> components, assets, classes, references;
 };
 
 // A component's name may be a `kTypeName` constant of its class, declared in
@@ -46,18 +46,22 @@ std::string ResolveName(const std::string& literal, const std::string& constant,
 Registered ScanSources(const fs::path& src) {
   const std::regex component(R"re(NOX_COMPONENT\(\s*[\w:]+\s*,\s*(?:"([^"]+)"|(\w+)))re");
   const std::regex asset(R"re(NOX_ASSET_TYPE\(\s*[\w:]+\s*,\s*[\w:]+\s*,\s*"([^"]+)")re");
+  const std::regex reference(R"re(NOX_REFERENCE\(\s*[\w:]+\s*,\s*"([^"]+)")re");
   const std::regex bound(R"re(\bBind(?:Enum)?<[^;(){}]+>\(\s*"([^"]+)")re");
   Registered out;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const fs::path& path = entry.path();
     if (path.extension() != ".cpp" && path.extension() != ".h") continue;
     const std::string text = ReadText(path);
-    if (path.filename() == "component_registry.h" || path.filename() == "asset.h" || path.filename() == "lua_bind.h")
+    if (path.filename() == "component_registry.h" || path.filename() == "asset.h" || path.filename() == "lua_bind.h" ||
+        path.filename() == "reference_type.h")
       continue;  // the macros' and the binder's own documentation
     for (std::sregex_iterator it(text.begin(), text.end(), component), end; it != end; ++it)
       out.components.insert(ResolveName((*it)[1], (*it)[2], path));
     for (std::sregex_iterator it(text.begin(), text.end(), asset), end; it != end; ++it) out.assets.insert((*it)[1]);
     for (std::sregex_iterator it(text.begin(), text.end(), bound), end; it != end; ++it) out.classes.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+      out.references.insert((*it)[1]);
   }
   return out;
 }
@@ -72,6 +76,7 @@ Registered ListClient() {
     if (kind == "component") out.components.insert(name);
     else if (kind == "asset") out.assets.insert(name);
     else if (kind == "class") out.classes.insert(name);
+    else if (kind == "reference") out.references.insert(name);
   }
   return out;
 }
@@ -93,10 +98,12 @@ TEST(ClientTypes, EveryTypeAndClassTheSourcesRegisterIsInTheShippedClient) {
   ASSERT_GT(sources.classes.size(), 100u);
   EXPECT_TRUE(sources.components.count("UI.Text"));
   EXPECT_TRUE(sources.assets.count("Template"));
+  EXPECT_TRUE(sources.references.count("GameEngine.DownloadStartEventArgs"));
 
   EXPECT_EQ(Missing(sources.components, client.components), "") << "component types missing from nox-client";
   EXPECT_EQ(Missing(sources.assets, client.assets), "") << "asset types missing from nox-client";
   EXPECT_EQ(Missing(sources.classes, client.classes), "") << "script classes missing from nox-client";
+  EXPECT_EQ(Missing(sources.references, client.references), "") << "pooled classes missing from nox-client";
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ std::string LaunchText(const std::string& url, const std::string& version) {
 
 // The shim's settings for one run (the data folder's steps are counted).
 std::string KillEnvironment(const DemoPackage& package, const std::string& kill) {
-  return "LD_PRELOAD=" + std::string(NOX_KILL_SHIM) + " ASAN_OPTIONS=verify_asan_link_order=0 NOX_KILL_UNDER=" +
+  // A sanitizer build's runtime would object to a library loaded before it.
+  return "LD_PRELOAD=" + std::string(NOX_KILL_SHIM) +
+         " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" NOX_KILL_UNDER=" +
          (package.dir() / "data").string() + " " + kill;
 }
 

@@ -13,6 +13,7 @@
 #include "support/conformance_data.h"
 #include "support/console_capture.h"
 #include "support/file_bytes.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -24,18 +25,6 @@ using Bytes = std::vector<std::uint8_t>;
 std::uint32_t Be32(const Bytes& b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
-void PutBe32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // The image's pixels top row first, as the suite's JSON lists them.
 std::vector<int> TopDownSamples(const Texture2D& t) {
   std::vector<int> out;
@@ -144,23 +133,13 @@ TEST_F(PngSuite, StoredSamplesIgnoreTheGammaChunk) {
 
 // A header's size is judged before anything is allocated for it.
 TEST(PngLimits, ImpossibleSizesAreRefusedFromTheHeader) {
-  Texture2D small(1, 1);
-  small.SetPixel(0, 0, {9, 8, 7, 6});
-  const Bytes png = small.EncodeToPNG();
-  ASSERT_FALSE(png.empty());
-  auto claiming = [&](std::uint32_t width, std::uint32_t height) {
-    Bytes b = png;
-    PutBe32(b, 16, width);
-    PutBe32(b, 20, height);
-    PutBe32(b, 29, Crc32(b.data() + 12, 17));  // IHDR's type and body
-    return b;
-  };
+  using testing_support::PngClaimingSize;
   Texture2D texture(0, 0);
-  ASSERT_TRUE(texture.LoadImage(claiming(1, 1)));
+  ASSERT_TRUE(texture.LoadImage(PngClaimingSize(1, 1)));
   for (const auto& [w, h] : {std::pair{16384u, 16384u}, std::pair{8192u, 8192u}, std::pair{100000u, 1u},
                              std::pair{1u, 100000u}}) {
     ConsoleCapture capture;
-    EXPECT_FALSE(texture.LoadImage(claiming(w, h))) << w << "x" << h;
+    EXPECT_FALSE(texture.LoadImage(PngClaimingSize(w, h))) << w << "x" << h;
     EXPECT_EQ(capture.Count(engine::LogType::Error), 1);
     EXPECT_EQ(texture.width(), 1);
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/background_loading.h"
@@ -80,21 +81,26 @@ TEST_F(SceneSwitch, TwoPreloadsAtProgressZeroShareTheFirstEightTenths) {
   EXPECT_EQ(ResourceLoader::willPreload(), std::nullopt);
 }
 
-TEST_F(SceneSwitch, APreloadSliceClimbsByAHundredthPerFrameToWhatTheLoaderReported) {
+// A preload slice climbs by at most a hundredth of its share per frame while
+// its bundle loads; a bundle that is in holds nothing back (no climb to its 1),
+// and the reported progress never goes back.
+TEST_F(SceneSwitch, FinishedPreloadsDoNotHoldTheSwitchBackAndProgressOnlyRises) {
   MakeGame(true);
-  ResourceLoader::LoadSceneAsync("Scenes/Main.scene", std::vector<std::string>{"ui/a.png"}, nullptr);
+  ResourceLoader::LoadSceneAsync("Scenes/Main.scene", std::vector<std::string>{"ui/a.png", "ui/b.png"}, nullptr);
   Tick(3);
   const int frames = RunUntilLoaded();
-  EXPECT_GT(frames, 100);  // the shown value needs a hundred steps to reach the bundle's 1
+  EXPECT_LT(frames, 20) << "two preloads that open at once cost a few frames, not a hundred each";
   const std::vector<float> reports = LuaReports();
-  const auto slice_end = std::find_if(reports.begin(), reports.end(), [](float p) { return p >= 0.8f - 1e-4f; });
-  ASSERT_NE(slice_end, reports.end());
-  for (auto it = reports.begin() + 1; it != slice_end + 1; ++it) {
-    EXPECT_GE(*it, *(it - 1) - 1e-6f);
-    EXPECT_LE(*it - *(it - 1), 0.01f * 0.8f + 1e-4f);
-  }
-  EXPECT_NEAR(*slice_end, 0.8f, 1e-4f);
-  EXPECT_EQ(OpenBundles(), (std::map<std::string, int>{{"scenes/main.bundle", 1}, {"ui/a.bundle", 1}}));
+  ASSERT_FALSE(reports.empty());
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i], reports[i - 1]) << "report " << i;
+  // Within the first slice (up to the second slice's start, 0.4) it climbs by a hundredth of 0.4 at most.
+  for (std::size_t i = 1; i < reports.size() && reports[i] < 0.4f - 1e-4f; ++i)
+    EXPECT_LE(reports[i] - reports[i - 1], 0.01f * 0.4f + 1e-4f) << "report " << i;
+  EXPECT_NE(std::find_if(reports.begin(), reports.end(), [](float p) { return std::abs(p - 0.4f) < 1e-4f; }),
+            reports.end());
+  EXPECT_NEAR(reports.back(), 1.0f, 1e-6f);
+  EXPECT_EQ(OpenBundles(),
+            (std::map<std::string, int>{{"scenes/main.bundle", 1}, {"ui/a.bundle", 1}, {"ui/b.bundle", 1}}));
 }
 
 TEST_F(SceneSwitch, TheNextSwitchReleasesEachPreloadedBundleOnce) {

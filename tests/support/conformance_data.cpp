@@ -7,13 +7,11 @@ namespace testing_support {
 namespace fs = std::filesystem;
 
 std::optional<fs::path> ConformanceDir(std::string_view name) {
+  if (std::string_view(NOX_TESTDATA_DIR).empty()) return std::nullopt;
+  const fs::path dir = fs::path(NOX_TESTDATA_DIR) / "conformance" / name;
   std::error_code ec;
-  for (fs::path at = fs::weakly_canonical(NOX_SOURCE_DIR, ec); !at.empty(); at = at.parent_path()) {
-    const fs::path dir = at / "shared/testdata/conformance" / name;
-    if (fs::is_directory(dir, ec)) return dir;
-    if (at == at.parent_path()) break;
-  }
-  return std::nullopt;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  return dir;
 }
 
 std::vector<fs::path> ConformanceFiles(const fs::path& dir, std::string_view prefix) {

@@ -1,6 +1,6 @@
 // The public conformance suites kept beside the project (shared/testdata/
-// conformance/, never copied into the tree). They are looked for in the
-// folders above the source tree, so a worktree finds them as well as a clone.
+// conformance/, never copied into the tree; tests/CMakeLists.txt finds the
+// folder as NOX_TESTDATA_DIR).
 #pragma once
 
 #include <filesystem>

@@ -129,10 +129,24 @@ TEST_F(SafeArea, IsZeroWhereThePlatformReportsNoCutout) {
 }
 
 TEST_F(SafeArea, APlatformFailureIsLoggedAndAnsweredWithZero) {
-  JavaRegistry::SetApiLevel(30);  // no player class registered
+  JavaRegistry::SetApiLevel(30);
+  JavaRegistry::Unregister(SafeAreaExt::kPlayerClass);
   testing_support::ConsoleCapture console;
   EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), engine::Rect{});
   EXPECT_EQ(console.Count(engine::LogType::Error, "SafeAreaExt"), 1);
+}
+
+// The engine's own player class: a plain start asks it without an error and
+// hears of no cutout; a safe area smaller than the screen is its cutout.
+TEST_F(SafeArea, TheEnginesPlayerClassFollowsTheScreensSafeArea) {
+  testing_support::ConsoleCapture console;
+  Screen::SetResolution(2340, 1080);
+  EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), engine::Rect{});
+  EXPECT_EQ(console.Count(engine::LogType::Error), 0);
+
+  Screen::SetSafeArea(engine::Rect{90, 0, 2340 - 90 - 40, 1080});
+  EXPECT_EQ(SafeAreaExt::GetScreenSafeArea(), (engine::Rect{90, 40, 2340, 1080}));
+  EXPECT_EQ(console.Count(engine::LogType::Error), 0);
 }
 
 class Adapter : public ScreenTest {
@@ -383,15 +397,16 @@ TEST_F(SafeAreaDrawer, OutlinesTheSafeAreaInTheUnitSquare) {
                                             glm::vec3(0.05f, 0.05f, 0), glm::vec3(0.95f, 0.05f, 0)};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(glm::distance(drawer->points[i], corners[i]), 0.0f, 1e-6f) << i;
 
-  engine::ImmediateLines::Clear();
+  // The engine frame's GUI pass draws it, every frame anew.
   testing_support::ConsoleCapture console;
-  drawer->OnGUI();
+  engine::Engine::Tick(0.02f);
   EXPECT_EQ(console.Count(engine::LogType::Warning, "Please Assign a material on the inspector"), 1);
   EXPECT_TRUE(engine::ImmediateLines::Drawn().empty());
 
   auto material = std::make_shared<engine::Texture2D>(1, 1);
   drawer->mat = material;
-  drawer->OnGUI();
+  engine::Engine::Tick(0.02f);
+  engine::Engine::Tick(0.02f);
   const auto& lines = engine::ImmediateLines::Drawn();
   ASSERT_EQ(lines.size(), 4u);
   const std::pair<int, int> edges[] = {{0, 2}, {1, 3}, {0, 1}, {2, 3}};  // left, right, top, bottom

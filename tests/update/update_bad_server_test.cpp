@@ -99,4 +99,28 @@ TEST_F(UpdateManifestTest, AManifestWithAByteOrderMarkReadsAsItsVersion) {
   EXPECT_EQ(driver()->versionManager()->GetNeedDownLoadFileLst().size(), 1u);
 }
 
+TEST_F(UpdateManifestTest, AManifestTheWatchdogGivesUpOnFailsTheCheck) {
+  ASSERT_TRUE(testing_support::FaultServer::Shared().ok());
+  Publish(3, 1, {{"nox/a.bundle", {"a", 1, ""}}});
+  DownloaderDef::STATISTICS_DOWNLOAD_SPEED_INTERVAL = 0.1f;
+  DownloaderDef::TASK_HYSTERESIS_CHECK_INTERVAL = 0.3f;
+  DownloaderDef::MAX_RESTART_COUNT = 1;
+  const std::string base = testing_support::FaultServer::Shared().url("/files?root=" + server_dir().string() +
+                                                                      "&fault=stall&on=Version.txt&path=");
+  auto d = driver();
+  d->InitWebUrl(base, "3.1");
+  d->InitData(nullptr, nullptr);
+  std::string failure;
+  bool completed = false;
+  d->CheckVersion([&] { completed = true; }, [&](std::string why) { failure = why; }, nullptr);
+  // The scripts asking for the speed run the watchdog, which restarts the
+  // manifest's download under a new serial id: it is still the manifest's.
+  ASSERT_TRUE(TickUntil([&] {
+    d->GetCurrentDownloadSpeed();
+    return completed || !failure.empty();
+  }, 10));
+  EXPECT_FALSE(completed);
+  EXPECT_NE(failure.find("restarted 1 times without progress"), std::string::npos) << failure;
+}
+
 }  // namespace

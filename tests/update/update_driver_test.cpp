@@ -5,6 +5,7 @@
 #include "platform/prefs/prefs.h"
 #include "support/console_capture.h"
 #include "support/run_command.h"
+#include "resources/config/resource_loader_config.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -155,6 +156,59 @@ TEST_F(UpdateDriverTest, AnInterruptedUpdateResumesFromTheJournalAndTheMarkers) 
   ASSERT_TRUE(batch.finished) << batch.error_text;
   EXPECT_EQ(driver()->startnum, 2) << "the journalled file is not fetched again";
   EXPECT_EQ(ReadFile(src() + "/nox/b.bundle"), "bee bytes");
+}
+
+TEST_F(UpdateDriverTest, AStoppedUpdateIsNeverTakenForALaterVersionThatGoesBackToOlderContent) {
+  InstallFirst();
+  const std::string first = kFirst.at("nox/a.bundle").content;
+  // The states a stop between a download and the copy into place can leave:
+  // the changed file journaled, or renamed into place with its marker still there.
+  for (const bool journaled : {true, false}) {
+    SCOPED_TRACE(journaled ? "journaled" : "marker only");
+    const int32_t changed = journaled ? 2 : 4;
+    auto second = kFirst;
+    second["nox/a.bundle"].content = "the changed a";
+    Publish(3, changed, second);
+    ASSERT_TRUE(Check("3." + std::to_string(changed)));
+    ASSERT_TRUE(Download().finished);
+    if (!journaled) {
+      fs::remove(driver()->journal()->path());
+      WriteFile(src() + "/nox/a.bundle.download", Md5Of("the changed a"));
+    }
+    BundleResourceDownloadMan::Destroy();
+
+    const std::string back = "3." + std::to_string(changed + 1);
+    Publish(3, changed + 1, kFirst);
+    ASSERT_TRUE(Check(back));
+    EXPECT_TRUE(driver()->GetIsNeedUpdate()) << "the disk holds the withdrawn a";
+    ASSERT_TRUE(Download().finished);
+    ASSERT_TRUE(CopyIntoPlace());
+    EXPECT_EQ(ReadFile(src() + "/nox/a.bundle"), first);
+    EXPECT_TRUE(ReadFile(src() + "/Version.txt").starts_with("3\t" + std::to_string(changed + 1) + "\t"));
+    EXPECT_EQ(Markers(), 0);
+    ASSERT_TRUE(Check(back));
+    EXPECT_FALSE(driver()->GetIsNeedUpdate());
+  }
+}
+
+TEST_F(UpdateDriverTest, AStoppedCopyIntoPlaceIsCompletedByTheNextCheck) {
+  Publish(3, 1, kFirst);
+  driver()->SetDownloadModule({0, 1, 2});
+  ASSERT_TRUE(Check("3.1"));
+  ASSERT_TRUE(Download().finished);
+  // Stopped before the copy into place: every file is on the disk, journaled.
+  BundleResourceDownloadMan::Destroy();
+  ASSERT_TRUE(Check("3.1"));
+  EXPECT_FALSE(driver()->GetIsNeedUpdate());
+  EXPECT_TRUE(ReadFile(src() + "/Version.txt").starts_with("3\t1\t")) << "the check recorded the version";
+  EXPECT_FALSE(fs::exists(driver()->journal()->path()));
+
+  // Stopped after the new local manifest, before the list was made again.
+  fs::remove(src() + "/" + ResourceLoaderConfig::GetResourceListName());
+  BundleResourceDownloadMan::Destroy();
+  ASSERT_TRUE(Check("3.1"));
+  EXPECT_FALSE(driver()->GetIsNeedUpdate()) << "the list is made again from the disk, nothing is fetched";
+  EXPECT_TRUE(fs::exists(src() + "/" + ResourceLoaderConfig::GetResourceListName()));
 }
 
 TEST_F(UpdateDriverTest, AMarkerWhoseTargetMatchesKeepsTheTarget) {

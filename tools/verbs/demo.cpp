@@ -37,6 +37,7 @@
 #include "nox/build_settings.h"
 #include "platform/bundle/asset_bundle_builder.h"
 #include "platform/text/format.h"
+#include "platform/text/json_text.h"
 #include "resources/catalogue/catalogue_files.h"
 #include "scripting/cache/lua_module_file.h"
 #include "verb_table.h"
@@ -73,7 +74,7 @@ bool ReadLayout(const fs::path& file, DemoLayout& layout, std::string& error) {
   engine::Bytes bytes;
   if (!ReadWholeFile(file, bytes, error)) return false;
   try {
-    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+    const auto doc = engine::ParseJsonText(engine::AsText(bytes));
     layout.startupSource = doc.at("startupScript").at("source").get<std::string>();
     layout.startupAsset = doc.at("startupScript").at("asset").get<std::string>();
     layout.depends = doc.value("depends", std::map<std::string, std::vector<std::string>>{});

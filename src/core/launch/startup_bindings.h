@@ -15,6 +15,10 @@ void BindPoolClasses();
 void BindEventClasses();
 void BindTypeHelperClasses();
 void BindWebTextureClasses();
+void BindLogClasses();
+void BindWebRequestClasses();
+void BindIoClasses();
+void BindCryptoClasses();
 
 // The identity of a script function (what tostring shows), "" once its
 // environment is gone.

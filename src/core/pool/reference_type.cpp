@@ -64,6 +64,14 @@ const ReferenceType* ReferenceType::Find(std::string_view name) {
   return it == r.by_name.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> ReferenceType::Names() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.lock);
+  std::vector<std::string> names;
+  for (const auto& [name, type] : r.by_name) names.push_back(name);
+  return names;
+}
+
 const ReferenceType* ReferenceType::Name(std::type_index cpp_type, std::string name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.lock);

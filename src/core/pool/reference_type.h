@@ -4,7 +4,11 @@
 // constructor, a way to make one. The scripts and other untyped callers name
 // a class by its registered name:
 //
-//   NOX_REFERENCE(DownloadTask, "GameEngine.DownloadManager.DownloadTask");   // in its .cpp
+//   NOX_REFERENCE(DownloadTask, "GameEngine.DownloadManager.DownloadTask");
+//
+// inside the library's registration function (or a function it calls), like
+// NOX_COMPONENT: it does not compile at namespace scope, where the static
+// link would drop it. Registering a class again under its name does nothing.
 //
 // A class that is only ever used through typed calls needs no registration:
 // it is described on first use under its C++ name.
@@ -15,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "core/pool/i_reference.h"
 
@@ -39,6 +44,8 @@ class ReferenceType {
   static const ReferenceType* OfObject(const IReference& reference);
   // Null when no class was registered under `name`.
   static const ReferenceType* Find(std::string_view name);
+  // Every registered name, in order.
+  static std::vector<std::string> Names();
 
   template <class T>
   static const ReferenceType* Register(std::string name) {
@@ -68,9 +75,7 @@ class ReferenceType {
 
 }  // namespace GameEngine
 
-#define NOX_REFERENCE_CONCAT2(a, b) a##b
-#define NOX_REFERENCE_CONCAT(a, b) NOX_REFERENCE_CONCAT2(a, b)
-// Registers TYPE under FULL_NAME for the untyped operations and the scripts.
-#define NOX_REFERENCE(TYPE, FULL_NAME)                                                            \
-  [[maybe_unused]] static const auto* NOX_REFERENCE_CONCAT(nox_reference_registration_, __LINE__) = \
-      ::GameEngine::ReferenceType::Register<TYPE>(FULL_NAME)
+// Registers TYPE under FULL_NAME for the untyped operations and the scripts;
+// an expression statement, so it only compiles inside a function body.
+#define NOX_REFERENCE(TYPE, FULL_NAME) \
+  static_cast<void>(0), ::GameEngine::ReferenceType::Register<TYPE>(FULL_NAME)

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 
+#include "core/config/env_helper.h"
 #include "core/log/log.h"
 #include "core/web/append_download_handler.h"
 #include "core/web/download_target.h"
@@ -33,9 +33,6 @@ namespace {
 // The blocking forms sleep this long between steps unless a transfer wakes them.
 constexpr int kBlockingStepMs = 5;
 constexpr double kGetBytesCapSeconds = 10.0;
-
-std::mutex g_provider_lock;
-WebRequestUtility::BehaviourProvider g_provider;
 
 int EffectiveTimeout(int timeout) { return timeout > 0 ? timeout : WebRequestUtility::kFallbackTimeout; }
 
@@ -175,11 +172,7 @@ bool StepToEnd(Routine& routine, double cap_seconds = 0) {
 }
 
 bool Start(const char* what, Routine routine, engine::RoutineRef* ref = nullptr) {
-  engine::Behaviour* behaviour = nullptr;
-  {
-    std::lock_guard guard(g_provider_lock);
-    if (g_provider) behaviour = g_provider();
-  }
+  engine::Behaviour* behaviour = EnvHelper::MainBehaviour.Get();
   if (!behaviour) {
     engine::Console::Error(std::string("WebRequestUtility.") + what + ": no main behaviour to run the request on");
     return false;
@@ -209,10 +202,6 @@ std::string WebRequestUtility::WithFileScheme(const std::string& url) {
   return has_scheme ? url : "file://" + url;
 }
 
-void WebRequestUtility::SetMainBehaviourProvider(BehaviourProvider provider) {
-  std::lock_guard guard(g_provider_lock);
-  g_provider = std::move(provider);
-}
 
 Routine WebRequestUtility::WaitGet(std::string url, BytesCallback callback, int timeout) {
   return GetRoutine(std::move(url), std::move(callback), timeout, true, HttpDriver::Main());

@@ -1,6 +1,7 @@
 // Request helpers over the engine's HTTP requests: routines (advanced once a
 // frame by a behaviour, a caller's routine, or by hand), starters that run
-// them on the main behaviour, and blocking forms for reads of the shipped copy.
+// them on the main behaviour (EnvHelper::MainBehaviour; without one they log an
+// error and do nothing), and blocking forms for reads of the shipped copy.
 //
 // Every request has a time-out: the one given, else 5 s where the helpers
 // choose, else 30 s (posts, and callers passing 0 or less). Downloads go to a
@@ -68,11 +69,6 @@ class WebRequestUtility {
   static engine::Routine DownloadFileAppend(std::string url, std::string dstName, DownloadCallback callback,
                                             ProgressCallback progress, int timeout);
   static engine::Routine WaitPost(std::string url, std::string data, std::string contentType, PostCallback callback);
-
-  // The behaviour the starters run their routines on (EnvHelper's main
-  // behaviour, once the start-up code provides it).
-  using BehaviourProvider = std::function<engine::Behaviour*()>;
-  static void SetMainBehaviourProvider(BehaviourProvider provider);
 
   // "file://" in front of a URL that contains none of "file://", "https:" and "http".
   static std::string WithFileScheme(const std::string& url);

@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "platform/console/console.h"
+#include "platform/engine/frame_statistics.h"
 #include "platform/engine/invoke_scheduler.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/target_frame_rate.h"
 #include "platform/engine/time.h"
+#include "platform/gui/immediate_gui.h"
 #include "platform/net/http_driver.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/callback_guard.h"
@@ -42,6 +44,7 @@ void Engine::Tick(float dt) {
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
 
+  FrameStatistics::BeginFrame();
   Time::BeginFrame(dt);
   // Web requests move before anything runs, so this frame's callbacks and
   // routines see the transfers' latest state.
@@ -58,11 +61,15 @@ void Engine::Tick(float dt) {
   InvokeScheduler::Get().RunDue();
   routines.RunPhase(RoutinePhase::Frame);
   world.RunLateUpdates();
+  FrameStatistics::BeginRender();
   RenderPipeline::RenderFrame();
+  FrameStatistics::EndRender();
+  ImmediateGui::RunPass();
   RoutineScheduler::BeginEndOfFrame();
   routines.RunPhase(RoutinePhase::EndOfFrame);
   world.RunDeferredDestroys();
   MainThreadDispatcher::Drain();
+  FrameStatistics::EndFrame();
 }
 
 int64_t Engine::Run(float target_fps, int64_t max_frames, const std::function<bool()>& should_quit) {
@@ -129,6 +136,7 @@ void Engine::Reset() {
   MainThreadDispatcher::Clear();
   SceneObject::SetDefaultScene(nullptr);
   Time::Reset();
+  FrameStatistics::Reset();
   g_quit_requested = false;
 }
 

@@ -3,8 +3,9 @@
 //   fixed steps (FixedUpdate, then routines waiting for a fixed step) as
 //     many as the accumulated scaled time allows,
 //   Update, due invokes, routines, LateUpdate, the cameras' rendering,
-//   routines waiting for the end of the frame,
-//   deferred destroys, then the main-thread dispatcher's queue.
+//   the immediate-mode GUI pass, routines waiting for the end of the frame,
+//   deferred destroys, then the main-thread dispatcher's queue; the frame's
+//   timings and statistics are reported around it (FrameStatistics).
 // Main thread only; Tick must not be called from inside a frame.
 #pragma once
 

@@ -26,4 +26,9 @@ int64_t Heap::TotalBytes() {
 #endif
 }
 
+int64_t Heap::ReservedBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.arena + info.hblkhd);
+}
+
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 class Heap {
  public:
   static int64_t TotalBytes();
+  // What the allocator holds from the system for it (at least TotalBytes).
+  static int64_t ReservedBytes();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/gui/immediate_gui.h"
 
+#include "platform/ui/immediate_lines.h"
+
 #include <algorithm>
 
 #include "platform/gui/gui_behaviour.h"
@@ -28,6 +30,7 @@ void ImmediateGui::BeginPass() {
   State& s = Gui();
   s.elements.clear();
   s.textBoxes.clear();
+  ImmediateLines::BeginPass();
   s.handling.swap(s.incoming);
   s.incoming.clear();
 }

@@ -45,8 +45,8 @@ class ImmediateGui {
     glm::vec4 contentColor{1.0f};  // tint of its text
   };
 
-  // Starts a pass: forgets the previous pass's layout and takes the clicks
-  // that arrived since then.
+  // Starts a pass: forgets the previous pass's layout and lines
+  // (ImmediateLines) and takes the clicks that arrived since then.
   static void BeginPass();
   // A button; true when this pass handles a click on a button of that label.
   static bool Button(std::string_view label);

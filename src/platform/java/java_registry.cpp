@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/java/player_activity.h"
+
 namespace engine::java {
 namespace {
 
@@ -40,11 +42,15 @@ void PublishDeviceClasses(RegistryState& s) {
   s.classes[kVersionClass] = version;
 }
 
+// The engine's own player class, whose activity the platform queries reach.
+void PublishPlayerClass(RegistryState& s) { s.classes[kPlayerClassName] = MakePlayerClass(); }
+
 struct Init {
   Init() {
     RegistryState& s = State();
     std::lock_guard lock(s.mutex);
     PublishDeviceClasses(s);
+    PublishPlayerClass(s);
   }
 };
 
@@ -87,6 +93,7 @@ void JavaRegistry::Reset() {
   s.model = kDefaultModel;
   s.api_level = kDefaultApiLevel;
   PublishDeviceClasses(s);
+  PublishPlayerClass(s);
 }
 
 void JavaRegistry::SetDeviceModel(std::string model) {

@@ -3,7 +3,9 @@
 // Whoever needs a Java class registers it (the tests, the app's own stand-ins);
 // lookups of anything else fail as a real class loader would. The device model
 // and API level are settings of this stand-in, also published the way Android
-// publishes them (android.os.Build.MODEL, android.os.Build$VERSION.SDK_INT).
+// publishes them (android.os.Build.MODEL, android.os.Build$VERSION.SDK_INT);
+// so is the engine's player class (player_activity.h), whose display cutout
+// follows the engine screen's safe area.
 // Registration and lookup are thread-safe; a class's tables are filled before
 // it is used.
 #pragma once

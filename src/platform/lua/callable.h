@@ -130,7 +130,8 @@ class CallableImpl<kMethod, Fn, std::tuple<P...>, DefaultArgs<V...>> final : pub
     return MatchAll(L, nargs, std::index_sequence_for<P...>{});
   }
 
-  int Call(lua_State* L) const override { return CallAll(L, std::index_sequence_for<P...>{}); }
+  int Call(lua_State* L) const final { return CallAll(L, std::index_sequence_for<P...>{}); }
+  lua_CFunction Direct() const override { return &DirectTrampoline<CallableImpl>; }
 
  private:
   template <std::size_t I>

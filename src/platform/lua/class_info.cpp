@@ -11,11 +11,7 @@ int FunctionInfo::Invoke(lua_State* L) const {
   const int nargs = lua_gettop(L);
   if (overloads.size() == 1) {
     const Callable& only = *overloads.front();
-    if (nargs < only.min_args || nargs > only.max_args) {
-      std::string expected = std::to_string(only.min_args);
-      if (only.max_args != only.min_args) expected += " to " + std::to_string(only.max_args);
-      throw ArgError("takes " + expected + " argument(s), got " + std::to_string(nargs));
-    }
+    if (nargs < only.min_args || nargs > only.max_args) ThrowArgumentCount(only, nargs);
     return only.Call(L);
   }
   for (const auto& overload : overloads) {
@@ -27,6 +23,24 @@ int FunctionInfo::Invoke(lua_State* L) const {
     types += TypeNameAt(L, i);
   }
   throw ArgError("no overload takes (" + types + ")");
+}
+
+void ThrowArgumentCount(const Callable& only, int nargs) {
+  std::string expected = std::to_string(only.min_args);
+  if (only.max_args != only.min_args) expected += " to " + std::to_string(only.max_args);
+  throw ArgError("takes " + expected + " argument(s), got " + std::to_string(nargs));
+}
+
+void PushFunction(lua_State* L, const FunctionInfo& fn) {
+  if (fn.overloads.size() == 1) {
+    const Callable& only = *fn.overloads.front();
+    lua_pushlightuserdata(L, const_cast<Callable*>(&only));
+    lua_pushlightuserdata(L, const_cast<FunctionInfo*>(&fn));
+    lua_pushcclosure(L, only.Direct(), 2);
+    return;
+  }
+  lua_pushlightuserdata(L, const_cast<FunctionInfo*>(&fn));
+  lua_pushcclosure(L, FunctionTrampoline, 1);
 }
 
 void MemberInfo::Set(lua_State*, Object*, int) const {

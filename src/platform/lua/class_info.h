@@ -29,6 +29,9 @@ class Callable {
   virtual ~Callable() = default;
   virtual bool Matches(lua_State* L, int nargs) const = 0;
   virtual int Call(lua_State* L) const = 0;
+  // The lua_CFunction that calls this overload alone with no virtual call
+  // between (upvalue 1 the Callable, 2 its FunctionInfo).
+  virtual lua_CFunction Direct() const = 0;
   int min_args = 0;
   int max_args = 0;
 };
@@ -40,6 +43,12 @@ struct FunctionInfo {
   // when none fits.
   int Invoke(lua_State* L) const;
 };
+
+[[noreturn]] void ThrowArgumentCount(const Callable& only, int nargs);
+// Pushes the function as a closure: a function of one overload calls it
+// directly; overloads are picked per call. Environments made after a class
+// is registered see all of its overloads.
+void PushFunction(lua_State* L, const FunctionInfo& fn);
 
 // A property, field or event. `self` is null for static ones.
 class MemberInfo {
@@ -112,7 +121,25 @@ int Guarded(lua_State* L, std::string_view where, F&& body) noexcept {
   }
 }
 
-// The lua_CFunction behind every bound function: upvalue 1 is its FunctionInfo.
+// The lua_CFunction behind bound functions with overloads: upvalue 1 is its FunctionInfo.
 int FunctionTrampoline(lua_State* L);
+
+// The lua_CFunction of a function with one overload, of type Impl.
+template <class Impl>
+int DirectTrampoline(lua_State* L) {
+  const auto* impl = static_cast<const Impl*>(lua_touserdata(L, lua_upvalueindex(1)));
+  int results;
+  try {
+    const int nargs = lua_gettop(L);
+    if (nargs < impl->min_args || nargs > impl->max_args) [[unlikely]] ThrowArgumentCount(*impl, nargs);
+    results = impl->Impl::Call(L);
+  } catch (const std::exception& e) {
+    results = PushNativeError(L, static_cast<const FunctionInfo*>(lua_touserdata(L, lua_upvalueindex(2)))->name, e.what());
+  } catch (...) {
+    results = PushNativeError(L, static_cast<const FunctionInfo*>(lua_touserdata(L, lua_upvalueindex(2)))->name,
+                              "unknown native exception");
+  }
+  return results >= 0 ? results : lua_error(L);
+}
 
 }  // namespace engine::lua::detail

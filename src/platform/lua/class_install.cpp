@@ -127,11 +127,6 @@ void PushPathTable(lua_State* L, std::string_view path) {
   }
 }
 
-void PushFunction(lua_State* L, const FunctionInfo& fn) {
-  lua_pushlightuserdata(L, const_cast<FunctionInfo*>(&fn));
-  lua_pushcclosure(L, FunctionTrampoline, 1);
-}
-
 void InstallClass(lua_State* L, const ClassInfo& cls) {
   PushPathTable(L, cls.full_name);
   for (const auto& [name, fn] : cls.statics) {

@@ -33,6 +33,7 @@
 #include "platform/lua/class_info.h"
 #include "platform/lua/lua_stack.h"
 #include "platform/lua/multicast.h"
+#include "platform/object/behaviour.h"
 
 namespace engine::lua {
 namespace detail {
@@ -117,7 +118,13 @@ inline void AddMember(MemberMap& map, const ClassInfo& info, std::string_view na
 template <class T>
 class ClassBinder {
  public:
-  explicit ClassBinder(detail::ClassInfo& info) : info_(info) {}
+  // Until Base<B>() names a nearer bound base, a behaviour inherits the
+  // members of engine.Behaviour, another component those of engine.Component
+  // and any other engine object those of engine.Object (`name`, `enabled`,
+  // `sceneObject`, `transform`).
+  explicit ClassBinder(detail::ClassInfo& info) : info_(info) {
+    if (info_.base_type == typeid(void)) info_.base_type = DefaultBase();
+  }
 
   // The bound base class whose members instances also have.
   template <class B>
@@ -217,6 +224,12 @@ class ClassBinder {
   }
 
  private:
+  static std::type_index DefaultBase() {
+    if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) return typeid(Behaviour);
+    else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) return typeid(Component);
+    else if constexpr (std::is_base_of_v<Object, T> && !std::is_same_v<Object, T>) return typeid(Object);
+    else return typeid(void);
+  }
   static void RequireObject() {
     static_assert(std::is_base_of_v<Object, T>, "instances crossing into Lua must derive from engine::Object");
   }

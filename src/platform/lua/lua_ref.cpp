@@ -80,14 +80,11 @@ bool LuaRef::SameAs(const LuaRef& other) const {
   return same;
 }
 
-lua_State* LuaRef::State() const {
-  if (IsNull()) return nullptr;
-  if (lua_State* L = env_->Open()) return L;
+void LuaRef::WarnClosed() const {
   if (!warned_) {
     warned_ = true;
     Console::Warning("Lua reference used after its environment was closed; the call is ignored");
   }
-  return nullptr;
 }
 
 bool LuaTable::SetMetatable(const LuaTable& metatable) const {
@@ -156,13 +153,11 @@ int Traceback(lua_State* L) {
   return 1;
 }
 
-bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults) {
-  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) return true;
+void ReportCallError(lua_State* L, int handler) {
   size_t length = 0;
   const char* message = lua_tolstring(L, -1, &length);
   Console::Error(message ? std::string_view(message, length) : std::string_view("Lua error (no message)"));
   lua_settop(L, handler - 1);
-  return false;
 }
 
 bool GetField(lua_State* L) {

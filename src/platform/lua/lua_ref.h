@@ -53,7 +53,12 @@ class LuaRef {
 
   // The state to act on, or null (with the reference's one warning) when
   // the reference is null or its environment has closed.
-  lua_State* State() const;
+  lua_State* State() const {
+    if (IsNull()) return nullptr;
+    if (lua_State* L = env_->Open()) return L;
+    WarnClosed();
+    return nullptr;
+  }
 
   // References that hold a registry slot right now, in every environment
   // (finds native holders that outlive what they hold).
@@ -61,6 +66,7 @@ class LuaRef {
 
  protected:
   void Took() { live_.fetch_add(1, std::memory_order_relaxed); }
+  void WarnClosed() const;
 
   std::shared_ptr<detail::EnvState> env_;
   int ref_ = LUA_NOREF;
@@ -75,11 +81,17 @@ bool GetField(lua_State* L);
 // Does t[k] = v with t, k and v on top of the stack, popping them; metamethods
 // run protected. False (logged) on error.
 bool SetField(lua_State* L);
+// Logs the error message on top of the stack and sets it back to `handler - 1`.
+void ReportCallError(lua_State* L, int handler);
 // Calls the function at `handler + 1` with `nargs` arguments above it; the
 // message handler at `handler` adds the traceback. The results sit above the
 // handler, which the caller pops with them. An error is logged to the engine
 // console and answers false with the stack back at `handler - 1`.
-bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults);
+inline bool ProtectedCall(lua_State* L, int handler, int nargs, int nresults) {
+  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) [[likely]] return true;
+  ReportCallError(L, handler);
+  return false;
+}
 int Traceback(lua_State* L);
 }  // namespace detail
 

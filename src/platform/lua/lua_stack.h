@@ -361,6 +361,22 @@ std::optional<T> ReadValue(lua_State* L, int index, std::string_view what) {
   }
 }
 
+// A function's result on top of the stack; an integer or a number read
+// without the general path's exception frame when it fits.
+template <class T>
+[[gnu::noinline]] std::optional<T> ReadResultSlow(lua_State* L) {
+  return ReadValue<T>(L, -1, "function result");
+}
+template <class T>
+[[gnu::always_inline]] inline std::optional<T> ReadResult(lua_State* L) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (lua_isinteger(L, -1)) [[likely]] return static_cast<T>(lua_tointeger(L, -1));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (lua_type(L, -1) == LUA_TNUMBER) [[likely]] return static_cast<T>(lua_tonumber(L, -1));
+  }
+  return ReadResultSlow<T>(L);
+}
+
 }  // namespace detail
 
 template <class T, class K>
@@ -398,7 +414,7 @@ CallResult<R> LuaFunction::Call(const A&... args) const {
   detail::EnvUse use(*env_);
   const int handler = lua_gettop(L) + 1;
   lua_pushcfunction(L, detail::Traceback);
-  Push(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);  // State() answered this reference's own open state
   (detail::PushValue(L, args), ...);
   if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1)) {
     return CallResult<R>{};
@@ -407,7 +423,7 @@ CallResult<R> LuaFunction::Call(const A&... args) const {
     lua_settop(L, handler - 1);
     return true;
   } else {
-    std::optional<R> out = detail::ReadValue<R>(L, -1, "function result");
+    std::optional<R> out = detail::ReadResult<R>(L);
     lua_settop(L, handler - 1);
     return out;
   }

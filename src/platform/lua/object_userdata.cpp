@@ -119,8 +119,7 @@ void BuildInstanceMetatable(lua_State* L, const ClassInfo* cls) {
   lua_newtable(L);  // members
   for (const ClassInfo* c : Chain(cls)) {
     for (const auto& [name, fn] : c->methods) {
-      lua_pushlightuserdata(L, fn.get());
-      lua_pushcclosure(L, FunctionTrampoline, 1);
+      PushFunction(L, *fn);
       lua_setfield(L, -2, name.c_str());
     }
     for (const auto& [name, member] : c->members) {

@@ -24,7 +24,8 @@ std::map<Key, std::vector<std::weak_ptr<ProfilerRecorder::State>>, std::less<>>&
 
 std::vector<std::weak_ptr<ProfilerRecorder::State>>* Find(ProfilerCategory category, std::string_view statName) {
   auto& running = Running();
-  const auto it = running.find(Key{category, std::string(statName)});
+  // Looked up by view: reporting a stat every frame allocates nothing.
+  const auto it = running.find(std::tuple<ProfilerCategory, std::string_view>{category, statName});
   if (it == running.end()) return nullptr;
   auto& list = it->second;
   std::erase_if(list, [](const auto& weak) { return weak.expired(); });

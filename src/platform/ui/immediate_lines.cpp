@@ -40,6 +40,8 @@ const std::vector<ImmediateLines::Line>& ImmediateLines::Drawn() { return S().dr
 
 int ImmediateLines::MatrixDepth() { return static_cast<int>(S().orthoStack.size()); }
 
+void ImmediateLines::BeginPass() { S().drawn.clear(); }
+
 void ImmediateLines::Clear() { S() = State{}; }
 
 }  // namespace engine

@@ -29,7 +29,10 @@ class ImmediateLines {
   static void SetPass(const Asset* material, int pass);
   static void DrawLine(const glm::vec3& from, const glm::vec3& to);
 
+  // The lines of the current GUI pass (each pass starts with none).
   static const std::vector<Line>& Drawn();
+  // Forgets the lines drawn, keeping their room; a GUI pass starts with it.
+  static void BeginPass();
   // Pushes without their pop.
   static int MatrixDepth();
   static void Clear();

@@ -13,3 +13,4 @@ void BindAssetClasses();
 void BindResourceLoaderClass();
 void BindResourceLoaderLiteClass();
 void BindResourceLoaderConfigClass();
+void BindDigestClasses();

@@ -2,6 +2,7 @@
 // (whose loading-screen module starts the real load) or straight, with one
 // progress fraction from 0 to 1 over the preloads, the scene's bundle and the
 // additive scene load.
+#include <algorithm>
 #include <string>
 
 #include "core/config/env_helper.h"
@@ -17,6 +18,8 @@
 #include "resources/bundle/asset_bundle_loader.h"
 #include "resources/config/resource_loader_config.h"
 #include "resources/loader/resource_loader.h"
+
+#include <algorithm>
 #include "resources/scene/bundle_scene_source.h"
 
 namespace {
@@ -48,9 +51,20 @@ SceneSwitchState& S() {
   return state;
 }
 
-void Report(const ResourceLoader::ProgressCallback& progress, float value) {
-  if (progress) progress(value);
-}
+// Hands progress on to a callback; what the callback sees never goes back
+// (a value below one handed on before is raised to it).
+class RisingProgress {
+ public:
+  explicit RisingProgress(ResourceLoader::ProgressCallback callback) : callback_(std::move(callback)) {}
+  void operator()(float value) {
+    last_ = std::max(last_, value);
+    if (callback_) callback_(last_);
+  }
+
+ private:
+  ResourceLoader::ProgressCallback callback_;
+  float last_ = 0.0f;
+};
 
 void UnloadUnusedAssets() {
   engine::Resources::UnloadUnusedAssets();
@@ -168,7 +182,8 @@ engine::Routine ResourceLoader::WaitLoadSceneAsyncWithoutLoading(SceneCallback c
 }
 
 engine::Routine ResourceLoader::ItorLoadSceneAsyncFromLoading(ProgressCallback progress) {
-  Report(progress, 0.0f);
+  RisingProgress report(std::move(progress));
+  report(0.0f);
   co_await engine::NextFrame{};
   if (!ResourceLoaderConfig::EnabledABMode()) {
     S().LoadingSceneState = false;
@@ -196,7 +211,7 @@ engine::Routine ResourceLoader::ItorLoadSceneAsyncFromLoading(ProgressCallback p
         continue;
       }
       start = static_cast<float>(i) * kPreloadShare / static_cast<float>(n);
-      Report(progress, start);
+      report(start);
       float shown = 0.0f;
       float highest = 0.0f;
       const float end = static_cast<float>(i + 1) * kPreloadShare / static_cast<float>(n);
@@ -204,14 +219,15 @@ engine::Routine ResourceLoader::ItorLoadSceneAsyncFromLoading(ProgressCallback p
       const AssetManager::StepRoutinePtr load = AssetManager::AssetBundleLoader::Instance()->LoadAssetBundleAsync(bundle);
       while (load->MoveNext()) {
         const float p = AssetManager::AssetBundleLoader::Instance()->GetProgress(bundle);
-        highest = p;
-        if (p > shown) shown += kShownStep;
-        Report(progress, start + shown * (end - start));
+        // A bundle that reads 1 is in: only progress still under way is caught up after the load.
+        if (p < 1.0f) highest = p;
+        if (p > shown) shown = std::min(shown + kShownStep, p);
+        report(start + shown * (end - start));
         co_await engine::NextFrame{};
       }
       while (shown < highest) {
-        shown += kShownStep;
-        Report(progress, start + shown * (end - start));
+        shown = std::min(shown + kShownStep, highest);
+        report(start + shown * (end - start));
         co_await engine::NextFrame{};
       }
       // A switch started meanwhile released the list; this bundle still needs its release.
@@ -219,14 +235,14 @@ engine::Routine ResourceLoader::ItorLoadSceneAsyncFromLoading(ProgressCallback p
       S().preload_Loaded->push_back(bundle);
     }
     start = kPreloadShare;
-    Report(progress, start);
+    report(start);
   }
 
   const float half = (1.0f - start) * 0.5f;
   const std::string bundle = scene->AssetBundleName();
   const AssetManager::StepRoutinePtr load = AssetManager::AssetBundleLoader::Instance()->LoadAssetBundleAsync(bundle);
   while (load->MoveNext()) {
-    Report(progress, start + AssetManager::AssetBundleLoader::Instance()->GetProgress(bundle) * half);
+    report(start + AssetManager::AssetBundleLoader::Instance()->GetProgress(bundle) * half);
     co_await engine::NextFrame{};
   }
 
@@ -243,10 +259,10 @@ engine::Routine ResourceLoader::ItorLoadSceneAsyncFromLoading(ProgressCallback p
     co_return;
   }
   while (!op->isDone()) {
-    Report(progress, start + half + op->progress() * half);
+    report(start + half + op->progress() * half);
     co_await engine::NextFrame{};
   }
-  Report(progress, 1.0f);
+  report(1.0f);
   S().willPreload.reset();
   MarkWillUnloadLoadingScene();
   S().LoadingSceneState = false;

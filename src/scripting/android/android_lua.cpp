@@ -95,7 +95,11 @@ void RegisterAndroidBridgeLua() {
         .Static("JavaCallNative", &AndroidUtil::JavaCallNative)
         .Static("JavaCallNative", [](AndroidUtil*, const std::string& param) { AndroidUtil::JavaCallNative(param); })
         .Static("ReceiveKeyBack", &AndroidUtil::ReceiveKeyBack)
-        .Static("ReceiveKeyBack", [](AndroidUtil*) { AndroidUtil::ReceiveKeyBack(); });
+        .Static("ReceiveKeyBack", [](AndroidUtil*) { AndroidUtil::ReceiveKeyBack(); })
+        .Static("ReceiveStreamingCopyCallback", &AndroidUtil::ReceiveStreamingCopyCallback)
+        .Static("ReceiveStreamingCopyCallback",
+                [](AndroidUtil*, const std::string& args) { AndroidUtil::ReceiveStreamingCopyCallback(args); })
+        .StaticProperty("MD5_KEY", [] { return std::string(AndroidUtil::MD5_KEY); });
 
     engine::lua::Bind<LuaJavaInterface>("LuaJavaInterface")
         .Static("CallStaticAsync",
@@ -107,7 +111,8 @@ void RegisterAndroidBridgeLua() {
         .Static("CallStatic", &LuaJavaInterface::CallStatic)
         .Static("JavaCallNative", &LuaJavaInterface::JavaCallNative)
         .Static("JavaCallNative",
-                [](LuaJavaInterface*, const std::string& param) { LuaJavaInterface::JavaCallNative(param); });
+                [](LuaJavaInterface*, const std::string& param) { LuaJavaInterface::JavaCallNative(param); })
+        .StaticProperty("MD5_KEY", [] { return std::string(LuaJavaInterface::MD5_KEY); });
     return true;
   }();
   (void)registered;

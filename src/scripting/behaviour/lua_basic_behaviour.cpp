@@ -5,7 +5,8 @@
 using namespace lua_slot;
 
 void LuaBasicBehaviour::RegisterType() {
-  NOX_COMPONENT(LuaBasicBehaviour, "LuaBasicBehaviour", engine::Behaviour);
+  NOX_COMPONENT(LuaBasicBehaviour, "LuaBasicBehaviour", engine::Behaviour)
+      .Field("Name", static_cast<std::string LuaBasicBehaviour::*>(&LuaBasicBehaviour::Name));
 }
 
 void LuaBasicBehaviour::Awake() { callbacks_.Forward(kBasicAwake, this); }

@@ -6,6 +6,7 @@ using namespace lua_slot;
 
 void LuaBehaviour::RegisterType() {
   NOX_COMPONENT(LuaBehaviour, "LuaBehaviour", engine::Behaviour)
+      .Field("Name", static_cast<std::string LuaBehaviour::*>(&LuaBehaviour::Name))
       .Field("updateInterval", &LuaBehaviour::updateInterval)
       .Field("lateUpdateInterval", &LuaBehaviour::lateUpdateInterval);
 }

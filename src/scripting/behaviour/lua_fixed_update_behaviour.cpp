@@ -3,7 +3,8 @@
 #include "platform/object/component_registry.h"
 
 void LuaFixedUpdateBehaviour::RegisterType() {
-  NOX_COMPONENT(LuaFixedUpdateBehaviour, "LuaFixedUpdateBehaviour", engine::Behaviour);
+  NOX_COMPONENT(LuaFixedUpdateBehaviour, "LuaFixedUpdateBehaviour", engine::Behaviour)
+      .Field("Name", static_cast<std::string LuaFixedUpdateBehaviour::*>(&LuaFixedUpdateBehaviour::Name));
 }
 
 void LuaFixedUpdateBehaviour::FixedUpdate() { callbacks_.Forward(lua_slot::kOnlyFixedUpdate, this); }

@@ -4,6 +4,7 @@
 
 void LuaUpdateBehaviour::RegisterType() {
   NOX_COMPONENT(LuaUpdateBehaviour, "LuaUpdateBehaviour", engine::Behaviour)
+      .Field("Name", static_cast<std::string LuaUpdateBehaviour::*>(&LuaUpdateBehaviour::Name))
       .Field("updateInterval", &LuaUpdateBehaviour::updateInterval)
       .Field("lateUpdateInterval", &LuaUpdateBehaviour::lateUpdateInterval);
 }

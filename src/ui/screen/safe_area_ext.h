@@ -2,13 +2,14 @@
 // and then kept for the life of the process.
 #pragma once
 
+#include "platform/java/player_activity.h"
 #include "platform/ui/rect_transform.h"
 
 class SafeAreaExt {
  public:
   // The engine's Java player class, whose static "currentActivity" is the
   // running activity.
-  static constexpr const char* kPlayerClass = "com.nox.engine.NoxPlayerActivity";
+  static constexpr const char* kPlayerClass = engine::java::kPlayerClassName;
   // Cutout insets are reported from this API level on.
   static constexpr int kFirstCutoutApiLevel = 28;
 

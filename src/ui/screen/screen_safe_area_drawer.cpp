@@ -6,7 +6,7 @@
 #include "platform/ui/screen.h"
 
 void ScreenSafeAreaDrawer::RegisterType() {
-  NOX_COMPONENT(ScreenSafeAreaDrawer, kTypeName, engine::Behaviour);
+  NOX_COMPONENT(ScreenSafeAreaDrawer, kTypeName, engine::GuiBehaviour);
 }
 
 void ScreenSafeAreaDrawer::Start() {

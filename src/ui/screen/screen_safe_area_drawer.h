@@ -8,9 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/assets/asset.h"
-#include "platform/object/behaviour.h"
+#include "platform/gui/gui_behaviour.h"
 
-class ScreenSafeAreaDrawer : public engine::Behaviour {
+class ScreenSafeAreaDrawer : public engine::GuiBehaviour {
  public:
   static constexpr const char* kTypeName = "ScreenSafeAreaDrawer";
   static void RegisterType();
@@ -20,8 +20,9 @@ class ScreenSafeAreaDrawer : public engine::Behaviour {
   // Normalised screen corners: top-left, top-right, bottom-left, bottom-right.
   std::array<glm::vec3, 4> points{};
 
-  // One immediate-mode GUI pass: the four edges, or a warning without a material.
-  void OnGUI();
+  // One immediate-mode GUI pass (every frame's): the four edges, or a
+  // warning without a material.
+  void OnGUI() override;
 
  protected:
   void Start() override;

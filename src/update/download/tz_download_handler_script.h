@@ -1,11 +1,12 @@
 // One download of the parallel downloader: what to fetch, where it goes, the
 // digest it must have, and its stream. The transfer runs on the downloader's
-// transfer thread, which writes the body (and digests it, when asked) as it
-// arrives. A file download streams into a file beside its target (save path +
-// ".part") that replaces the target only once the transfer (and, when asked,
-// the digest) came out right, so a good file is never left half-overwritten;
-// the replacing rename is made on the main thread. A memory download keeps a
-// growable buffer.
+// transfer thread, which writes the body as it arrives and, when a check is
+// asked for, digests it (a big body on a digest strand of the thread pool
+// meanwhile). A file download streams into a file beside its target (save
+// path + ".part") that replaces the target only once the transfer (and, when
+// asked, the digest) came out right, so a good file is never left
+// half-overwritten; the replacing rename is made on the main thread. A memory
+// download keeps a growable buffer.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,10 @@ class TzDownloadHandlerScript : public engine::Object {
   // Makes the request (GET of the URL into this download's stream).
   void MakeRequest(const engine::TransferOptions& limits);
   // The MD5 of the body, 32 lower-case hex digits, once the transfer ended
-  // well and a check was asked for.
+  // well, a check was asked for and DigestReady().
   std::string Digest() const;
+  // The digest has caught up with the ended transfer (true without a check).
+  bool DigestReady() const;
   // Replaces the target with the finished file; false with `error` set.
   bool CommitFile(std::string& error);
   // Drops the unfinished file beside the target.

@@ -87,10 +87,6 @@ TzDownloader::~TzDownloader() {
   transfers_.reset();
 }
 
-void TzDownloader::WaitForTransfers(int max_ms) {
-  if (transfers_) transfers_->WaitForNotice(max_ms);
-}
-
 void TzDownloader::Cancel(const HandlerPtr& handler) {
   if (!handler->m_Request) return;
   if (transfers_) transfers_->Cancel(handler->m_Request);
@@ -213,6 +209,7 @@ void TzDownloader::Update() {
     }
   }
   notices_.clear();
+  VerdictsOfDigests();
   // A listener may add or remove downloads: work on a copy of the ids.
   poll_ids_.clear();
   for (const auto& [id, handler] : m_Dict_Downloading_Requests) poll_ids_.push_back(id);
@@ -254,7 +251,24 @@ void TzDownloader::Ended(const engine::TransferThread::Notice& notice) {
   it = m_Dict_Downloading_Requests.find(id);
   if (it == m_Dict_Downloading_Requests.end() || it->second != handler) return;
   m_Dict_Downloading_Requests.erase(it);
+  if (handler->m_Request->result() == engine::HttpResult::Success && !handler->DigestReady()) {
+    // Its slot is free; the verdict comes once the digest has caught up.
+    verifying_.push_back(std::move(handler));
+    return;
+  }
   Verdict(std::move(handler));
+}
+
+void TzDownloader::VerdictsOfDigests() {
+  for (std::size_t i = 0; i < verifying_.size();) {
+    if (!verifying_[i]->DigestReady()) {
+      ++i;
+      continue;
+    }
+    HandlerPtr handler = std::move(verifying_[i]);
+    verifying_.erase(verifying_.begin() + static_cast<std::ptrdiff_t>(i));
+    Verdict(std::move(handler));
+  }
 }
 
 void TzDownloader::NoteProgress(TzDownloadHandlerScript& handler) {
@@ -277,7 +291,8 @@ void TzDownloader::Verdict(HandlerPtr handler) {
     handler->CommitFile(failure);
   }
   if (!failure.empty()) {
-    handler->DiscardFile();
+    // A failed transfer dropped its own file; a rejected one left it whole.
+    if (request.result() == engine::HttpResult::Success && !PathInUse(handler->m_FullSavePath)) handler->DiscardFile();
     handler->ReleaseRequest();
     RaiseFailure(handler, failure);
     return;

@@ -7,9 +7,13 @@
 // success or failure event, unless they are removed or restarted first. The
 // transfers themselves run on the downloader's transfer thread from the moment
 // they are added: it starts them as channels come free, writes their bodies
-// and digests them when a check is wanted, at network speed whatever the frame
-// rate. Tables, counters and events are touched on the main thread only: once
-// a frame the downloader takes the thread's notices and raises, in order, the
+// and digests them when a check is wanted (a small body on the thread itself,
+// a big one on a digest strand of the thread pool meanwhile), at network
+// speed whatever the frame rate. A download whose digest
+// has not caught up when its transfer ends leaves the running table (its
+// channel is free) and gets its verdict in a later frame. Tables, counters
+// and events are touched on the main thread only: once a frame the
+// downloader takes the thread's notices and raises, in order, the
 // start events of the downloads that began, then for each running download an
 // update event when it received data since the last frame and its success or
 // failure when it ended (the digest compared and the file moved into place
@@ -52,9 +56,6 @@ class TzDownloader : public engine::Behaviour {
   int32_t GetCurrentDownloadingTaskCount() const { return static_cast<int32_t>(m_Dict_Downloading_Requests.size()); }
   int32_t GetCurrentWaitingTaskCount() const { return static_cast<int32_t>(m_Dict_ReadyDownload_Requests.size()); }
   uint64_t GetCurrentSumDownloadLength() const { return m_sum_download_bytes; }
-  // Sleeps until the transfer thread has news or `max_ms` have passed (frame
-  // loops that have nothing else to do).
-  void WaitForTransfers(int max_ms);
 
   void ManualNoticeDownloadUpdate(TzDownloadHandlerScript& handler);
   void ManualNoticeDownloadFailure(TzDownloadHandlerScript& handler, const std::string& errMeg);
@@ -85,6 +86,7 @@ class TzDownloader : public engine::Behaviour {
   void Started(const engine::TransferThread::Notice& notice);
   void Ended(const engine::TransferThread::Notice& notice);
   void Verdict(HandlerPtr handler);
+  void VerdictsOfDigests();
   // Raises an update event when the download received data since the last one.
   void NoteProgress(TzDownloadHandlerScript& handler);
   void Succeed(const HandlerPtr& handler);
@@ -95,6 +97,8 @@ class TzDownloader : public engine::Behaviour {
   std::unique_ptr<engine::TransferThread> transfers_;
   std::vector<engine::TransferThread::Notice> notices_;
   std::vector<int32_t> poll_ids_;
+  // Ended downloads whose digest is still being made (out of both tables).
+  std::vector<HandlerPtr> verifying_;
   // Cancelled file transfers whose end notice has not come yet, with their
   // save path: one that ended well before the cancel reached it left its file.
   std::vector<std::pair<std::shared_ptr<engine::BackgroundTransfer>, std::string>> cancelled_;

@@ -198,6 +198,8 @@ void BundleResourceDownloadMan::StartDownloadFile(const std::string& downloadPat
   m_FailureAction = std::move(errorAction);
   if (IsVersionText) {
     if (TzDownloader* downloader = m_TzDownloader.Get()) downloader->Reset();
+    version_text_url_ = downloadUri;
+    version_text_path_ = downloadPath;
     m_VesionSerialId = AddDownload(downloadPath, downloadUri, tag, true);
     return;
   }
@@ -249,6 +251,10 @@ void BundleResourceDownloadMan::ReportProgress() {
 }
 
 void BundleResourceDownloadMan::OnDownloadStart(DownloadArgs* args) {
+  if (args && !version_text_url_.empty() && args->m_FullUrl == version_text_url_ &&
+      args->m_FullSavePath == version_text_path_) {
+    m_VesionSerialId = args->m_DownloadSerialId;
+  }
   if (!args || args->m_DownloadSerialId == m_VesionSerialId) return;
   if (!args->m_FullSavePath.empty() &&
       !Nox::FileUtils::WriteToFile(args->m_FullSavePath + kMarkerSuffix, args->m_HashMD5)) {

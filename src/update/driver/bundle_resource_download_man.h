@@ -142,4 +142,7 @@ class BundleResourceDownloadMan : public Singleton<BundleResourceDownloadMan>, p
 
   int listener_ids_[4] = {0, 0, 0, 0};
   bool listening_ = false;
+  // The version text's URL and save path: a restart by the watchdog gives it
+  // a new serial id, which its start event hands over.
+  std::string version_text_url_, version_text_path_;
 };

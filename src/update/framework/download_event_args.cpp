@@ -7,10 +7,12 @@
 
 namespace GameEngine {
 
-NOX_REFERENCE(DownloadStartEventArgs, "GameEngine.DownloadStartEventArgs");
-NOX_REFERENCE(DownloadUpdateEventArgs, "GameEngine.DownloadUpdateEventArgs");
-NOX_REFERENCE(DownloadSuccessEventArgs, "GameEngine.DownloadSuccessEventArgs");
-NOX_REFERENCE(DownloadFailureEventArgs, "GameEngine.DownloadFailureEventArgs");
+void RegisterDownloadEventArgs() {
+  NOX_REFERENCE(DownloadStartEventArgs, "GameEngine.DownloadStartEventArgs");
+  NOX_REFERENCE(DownloadUpdateEventArgs, "GameEngine.DownloadUpdateEventArgs");
+  NOX_REFERENCE(DownloadSuccessEventArgs, "GameEngine.DownloadSuccessEventArgs");
+  NOX_REFERENCE(DownloadFailureEventArgs, "GameEngine.DownloadFailureEventArgs");
+}
 
 int32_t DownloadEventId(const char* name) {
   return static_cast<int32_t>(std::hash<std::string_view>{}(name));

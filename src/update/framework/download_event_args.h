@@ -38,6 +38,12 @@ class DownloadEventArgs : public GameEventArgs {
 // An id per record kind, made from its name once.
 int32_t DownloadEventId(const char* name);
 
+// Names the four download event arguments for the reference pool's untyped
+// operations, so the scripts acquire them by name (RegisterUpdateTypes()).
+void RegisterDownloadEventArgs();
+// Their script classes (RegisterUpdateTypes()).
+void BindDownloadEventArgs();
+
 // Start, update and success: the task and how far its agent got.
 template <class Self>
 class DownloadLengthEventArgs : public DownloadEventArgs {

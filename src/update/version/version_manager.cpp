@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/config/env_helper.h"
 #include "core/config/game_config_info.h"
@@ -295,11 +296,13 @@ bool VersionManager::NeedsRecording() {
   if (current != CurrentVersionDir) return false;
   VersionMd5Base* journal = Journal();
   if (journal && !journal->GetResFileVersionMd5Infos().empty()) return true;
-  // Nothing to fetch, yet the local manifest does not name the version the
-  // device now matches (missing, or stopped short of its swap).
+  // Nothing to fetch, yet the local manifest names an older version than the
+  // one the device now matches (or none: the swap never ran). A device ahead
+  // of the server keeps its own.
   VersionBase local;
   if (PathExists(m_localVersionPath)) local.Load(m_localVersionPath, false);
-  return local.Version != m_ServerVersionBase->Version || local.BranchVersion != m_ServerVersionBase->BranchVersion;
+  return std::pair(local.Version, local.BranchVersion) <
+         std::pair(m_ServerVersionBase->Version, m_ServerVersionBase->BranchVersion);
 }
 
 void VersionManager::CompleteAndRecord(const Done& done) {

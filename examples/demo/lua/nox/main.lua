@@ -41,6 +41,8 @@ function main()
     Log("timer fired at frame %d", frame)
   end)
   LoadTreasure()
+  if options.checks then require("nox.demo.checks").Run(TREASURE) end
+  if options.overlay then ApplicationHelper.EnableFPS(true) end
 end
 
 local function Leave(what)

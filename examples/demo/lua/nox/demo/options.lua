@@ -7,6 +7,8 @@
 --   quitAfterFrames      quit the app after that many frames
 --   measureFrames        report the real time of that many frames
 --   failInMain           raise a Lua error in main
+--   checks               run the script-surface checks (nox.demo.checks)
+--   overlay              switch the performance overlay on
 -- A restart or a switch is done once: the request is taken out of the launch
 -- text before the launcher starts again.
 local json = require("rapidjson")

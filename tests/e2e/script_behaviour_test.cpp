@@ -1,0 +1,206 @@
+// What game scripts do with the core's classes, run by nox-client on a packed
+// app: a log file written through a sink the script registers, events fired
+// from the script with pooled arguments acquired by name, a web request the
+// script starts on the main behaviour against a loopback server, and the
+// engine members of components handed to the scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/game_script_app.h"
+#include "support/static_file_server.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::StaticFileServer;
+
+// The game's main module: `body` runs in main(), `say(...)` writes a line
+// "check: ..." and `finish()` quits the app.
+std::string Game(const std::string& body) {
+  return R"(
+local function say(...)
+  local parts = {}
+  for i = 1, select("#", ...) do parts[#parts + 1] = tostring(select(i, ...)) end
+  engine.Console.Log("check: " .. table.concat(parts, " "))
+end
+local function finish() ApplicationHelper.Quit() end
+function main()
+)" + body + "\nend\n";
+}
+
+std::vector<std::string> Checks(const ClientRun& run) {
+  std::vector<std::string> checks;
+  for (const auto& line : run.lines) {
+    const auto at = line.find("check: ");
+    if (at != std::string::npos) checks.push_back(line.substr(at + 7));
+  }
+  return checks;
+}
+
+std::vector<std::string> FileLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLevel) {
+  testing_support::TempDir logs;
+  const fs::path file = logs / "game" / "script.log";
+  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  local sink = FileAppender.GetAppender(")" + file.string() + R"(")
+  sink.Level = LogMessageType.MSG_WARNING
+  Log.AddAppender(sink)
+  Log.AddAppender(FileAppender.GetAppender(")" + (logs / "second.log").string() + R"("))
+  Log.Info("below the sink's level")
+  Log.Warn("{0} fish", {3})
+  Log.Error("bad {0}", "x")
+  Log.WriteLine(LogMessageType.MSG_HACK, "above the fatal level", {})
+  local record = LogInfo.New(LogMessageType.MSG_ERROR, "direct {0}", {7})
+  say("record", record.MessageFlag, record.Format, record:IsHaveParam(), LogInfo.New(1, "x"):IsHaveParam())
+  sink:Write(record)
+  Log.SetLogLevel("error")
+  say("level", sink.Level, Log.ParseLogMessageType("warn"))
+  Log.Warn("a warning once the level is raised")
+  Log.Error("an error once the level is raised")
+  Log.RemoveAppender(sink)
+  Log.Error("after the sink is removed")
+  say("null sink", pcall(Log.AddAppender, nil))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 3u) << run.Text();
+  EXPECT_EQ(checks[0], "record 7 direct {0} false true");
+  EXPECT_EQ(checks[1], "level 7 6");
+  EXPECT_EQ(checks[2].rfind("null sink false ", 0), 0u) << checks[2];
+  EXPECT_NE(checks[2].find("appender"), std::string::npos) << checks[2];
+
+  const auto lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 4u) << run.Text();
+  const std::vector<std::string> messages{"3 fish", "bad x", "direct 7", "an error once the level is raised"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, 3), "[20") << lines[i];
+    EXPECT_EQ(lines[i].substr(lines[i].size() - messages[i].size()), messages[i]) << lines[i];
+  }
+  // One sink of a class at a time: the second file sink was refused.
+  EXPECT_FALSE(fs::exists(logs / "second.log"));
+}
+
+TEST(ScriptBehaviour, ScriptsFireEventsWithArgumentsTheyAcquireByNameAndTheirHandlersGetThem) {
+  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  local RP = GameEngine.ReferencePool
+  local Success = GameEngine.DownloadSuccessEventArgs
+  local manager = GameEngine.EventManager.New()
+  local seen = {}
+  manager:Subscribe(Success.EventId, function(sender, e) seen[#seen + 1] = {sender = sender, e = e, id = e.Id} end)
+  local sender = engine.SceneObject.Create("Sender")
+  local e = RP.Acquire("GameEngine.DownloadSuccessEventArgs")
+  manager:Fire(sender, e)
+  say("queued", #seen, manager.EventCount)
+  manager:Update(0.02, 0.02)
+  say("handled", #seen, rawequal(seen[1].sender, sender), rawequal(seen[1].e, e), seen[1].id == Success.EventId)
+  manager:FireNow(nil, RP.Acquire("GameEngine.DownloadSuccessEventArgs"))
+  say("immediate", #seen, seen[2].sender == nil)
+
+  local a = RP.Acquire("GameEngine.DownloadStartEventArgs")
+  say("acquired", a.Id == GameEngine.DownloadStartEventArgs.EventId, a.CurrentLength)
+  RP.Release(a)
+  say("released twice", pcall(RP.Release, a))
+  local info
+  for _, i in ipairs(RP.GetAllReferencePoolInfos()) do
+    if i.type == "GameEngine.DownloadStartEventArgs" then info = i end
+  end
+  say("pool", info.UnusedReferenceCount, info.UsingReferenceCount, info.AcquireReferenceCount,
+      info.ReleaseReferenceCount)
+  say("unknown", pcall(RP.Acquire, "GameEngine.NoSuchArgs"))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 7u) << run.Text();
+  EXPECT_EQ(checks[0], "queued 0 1");
+  EXPECT_EQ(checks[1], "handled 1 true true true");
+  EXPECT_EQ(checks[2], "immediate 2 true");
+  EXPECT_EQ(checks[3], "acquired true 0");
+  EXPECT_EQ(checks[4].rfind("released twice false ", 0), 0u) << checks[4];
+  EXPECT_NE(checks[4].find("Reference is invalid."), std::string::npos) << checks[4];
+  EXPECT_EQ(checks[5], "pool 1 0 1 1");
+  EXPECT_NE(checks[6].find("Reference type is invalid."), std::string::npos) << checks[6];
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+}
+
+TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
+  ASSERT_TRUE(StaticFileServer::Shared().ok());
+  StaticFileServer::Shared().AddFile("script-web/hello.txt", "hello from the server");
+  const std::string url = StaticFileServer::Shared().url("script-web/hello.txt");
+  const std::string missing = StaticFileServer::Shared().url("script-web/missing.txt");
+  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  say("main behaviour", EnvHelper.MainBehaviour ~= nil)
+  local pending = 2
+  local function done() pending = pending - 1; if pending == 0 then finish() end end
+  WebRequestUtility.Get(")" + url + R"(", function(err, text)
+    say("get", tostring(err), text, engine.Time.frameCount > 0)
+    done()
+  end)
+  WebRequestUtility.GetBytesAsync(")" + missing + R"(", function(err, body)
+    say("missing", err ~= nil and err ~= "", body == nil)
+    done()
+  end)
+  local err, text = WebRequestUtility.GetSync(")" + url + R"(")
+  say("sync", tostring(err), text)
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
+  EXPECT_EQ(checks[0], "main behaviour true");
+  EXPECT_EQ(checks[1], "sync nil hello from the server");
+  // The two started requests end in either order.
+  const bool get_first = checks[2].rfind("get", 0) == 0;
+  EXPECT_EQ(checks[get_first ? 2 : 3], "get nil hello from the server true");
+  EXPECT_EQ(checks[get_first ? 3 : 2], "missing true true");
+  EXPECT_EQ(run.Count("no main behaviour"), 0u) << run.Text();
+}
+
+TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourNamesAreCopied) {
+  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  local events = GameEngine.Helper.CreateHelper("GameEngine.EventComponent", nil, 0)
+  say("events", events.sceneObject ~= nil, events.enabled, events.transform ~= nil, type(events.name))
+  local timer = GameEngine.Helper.CreateHelper("Timer", nil, 0)
+  timer.sceneObject.name = "Clock"
+  say("timer", timer.name, timer.enabled)
+  timer.enabled = false
+  say("timer off", timer.enabled)
+
+  local hero = engine.SceneObject.Create("Hero")
+  hero:AddComponent("LuaBehaviour").Name = "hero-view"
+  local copy = LuaUtil.CloneObj(LuaUtil.AddObjToList(hero))
+  local found = LuaUtil.GetLuaBehaviourByName(copy, "hero-view")
+  say("copied name", found ~= nil and not rawequal(found.sceneObject, hero), found and found.Name)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
+  EXPECT_EQ(checks[0], "events true true true string");
+  EXPECT_EQ(checks[1], "timer Clock true");
+  EXPECT_EQ(checks[2], "timer off false");
+  EXPECT_EQ(checks[3], "copied name true hero-view");
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+}
+
+}  // namespace
+}  // namespace e2e
