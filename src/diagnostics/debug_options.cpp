@@ -161,6 +161,32 @@ void DebugOptions::SetOverDrawMode(bool active) {
   }
 }
 
+engine::Volume* DebugOptions::FindBloom() {
+  if (_bloom) return _bloom.Get();
+  for (engine::SceneObject* root : engine::SceneObject::Roots()) {
+    for (engine::Volume* volume : root->GetComponentsInChildren<engine::Volume>(true)) {
+      const engine::VolumeProfile* profile = volume->sharedProfile.Get();
+      if (!profile) continue;
+      for (const auto& component : profile->components) {
+        if (component && engine::VolumeComponentTypes::NameOf(*component) == "RvBloom") {
+          _bloom = volume;  // the search goes on: the last one found wins
+          break;
+        }
+      }
+    }
+  }
+  return _bloom.Get();
+}
+
+bool DebugOptions::BloomActive() {
+  const engine::Volume* bloom = FindBloom();
+  return bloom && bloom->enabled();
+}
+
+void DebugOptions::set_BloomActive(bool value) {
+  if (engine::Volume* bloom = FindBloom()) bloom->set_enabled(value);
+}
+
 void DebugOptions::set_OffScreenParticleMode(bool value) {
   _offScreenParticleMode = value;
   SetOffScreenParticleMode(value);
@@ -235,6 +261,11 @@ engine::DebugOptionsDescription DebugOptions::Describe(const std::shared_ptr<Deb
   renderScale.get = [o] { return DebugValue(o->RenderScale()); };
   renderScale.set = [o](const DebugValue& v) { o->set_RenderScale(DebugValueAs<float>(v)); };
   d.properties.push_back(std::move(renderScale));
+
+  engine::DebugOption bloom{"BloomActive", kPipeline, "Bloom开关"};
+  bloom.get = [o] { return DebugValue(o->BloomActive()); };
+  bloom.set = [o](const DebugValue& v) { o->set_BloomActive(DebugValueAs<bool>(v)); };
+  d.properties.push_back(std::move(bloom));
 
   flag("SetAsNewComer", kEndless, "直接跳转新手场", &DebugOptions::SetAsNewComer, &DebugOptions::set_SetAsNewComer);
   flag("SetUIParticleDisable", kEndless, "全局禁用UIParticle", &DebugOptions::SetUIParticleDisable,

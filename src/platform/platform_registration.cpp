@@ -24,6 +24,7 @@
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/render/renderer_data.h"
 #include "platform/render/shader.h"
+#include "platform/render/volume.h"
 #include "platform/sdk/analytics_agent.h"
 #include "platform/sdk/ui_automation_agent.h"
 #include "platform/timeline/director.h"
@@ -45,6 +46,7 @@ void RegisterPlatformTypes() {
     engine::RectTransform::RegisterType();
     engine::Camera::RegisterType();
     engine::CameraPipelineData::RegisterType();
+    engine::Volume::RegisterType();
     engine::ObjectRenderer::RegisterType();
     engine::OverdrawCounter::RegisterType();
     engine::Animator::RegisterType();
@@ -77,6 +79,7 @@ void RegisterPlatformTypes() {
     engine::AssetTypes::Register<engine::Shader>();
     engine::AssetTypes::Register<engine::Material>();
     engine::AssetTypes::Register<engine::Mesh>();
+    engine::AssetTypes::Register<engine::VolumeProfile>();
     OverrideCameraRenderFeature::RegisterFeatureType();
     engine::RenderObjects::RegisterFeatureType();
     BindRenderClasses();

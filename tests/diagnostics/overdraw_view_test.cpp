@@ -2,6 +2,7 @@
 // containers) and the off-screen particle mode.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/renderer_data.h"
 #include "platform/render/shader.h"
+#include "platform/render/volume.h"
+#include "platform/assets/asset_file.h"
+#include "support/console_capture.h"
 #include "platform/ui/screen.h"
 #include "support/engine_fixture.h"
 #include "support/render_fixture.h"
@@ -168,6 +172,58 @@ TEST_F(OverdrawViewTest, OffScreenParticleModeTakesTheOverrideLayersOutAndSwitch
   EXPECT_FALSE(particles->isActive);
   engine::LayerMask::SetLayerName(9, "");
   engine::LayerMask::SetLayerName(12, "");
+}
+
+class BloomStandIn : public engine::VolumeComponent {};
+class TonemapStandIn : public engine::VolumeComponent {};
+
+TEST_F(OverdrawViewTest, BloomActiveSwitchesTheLastVolumeWhoseProfileHoldsABloom) {
+  const auto reader = [](auto make) {
+    return [make](const nlohmann::json&) -> std::shared_ptr<engine::VolumeComponent> { return make(); };
+  };
+  engine::VolumeComponentTypes::Register<BloomStandIn>("RvBloom", reader([] { return std::make_shared<BloomStandIn>(); }));
+  engine::VolumeComponentTypes::Register<TonemapStandIn>("Tonemap",
+                                                        reader([] { return std::make_shared<TonemapStandIn>(); }));
+  const auto profile = [](const char* body) {
+    return engine::AssetCast<engine::VolumeProfile>(
+        engine::LoadAssetFromBytes("p.asset", {reinterpret_cast<const uint8_t*>(body), std::strlen(body)}));
+  };
+  const auto bloom = profile(R"({"type": "VolumeProfile", "components": [{"type": "Tonemap"}, {"type": "RvBloom"}]})");
+  const auto plain = profile(R"({"type": "VolumeProfile", "components": [{"type": "Tonemap", "active": false}]})");
+  ASSERT_TRUE(bloom && plain);
+  EXPECT_FALSE(plain->components[0]->active);
+  {
+    testing_support::ConsoleCapture console;
+    EXPECT_EQ(profile(R"({"type": "VolumeProfile", "components": [{"type": "NoSuch"}]})"), nullptr);
+  }
+
+  DebugOptions options;
+  EXPECT_FALSE(options.BloomActive());  // no volume: false, writes ignored
+  options.set_BloomActive(true);
+
+  const auto volume = [](const std::string& name, const std::shared_ptr<engine::VolumeProfile>& p) {
+    auto* v = Make(name)->AddComponent<engine::Volume>();
+    v->sharedProfile = p.get();
+    return v;
+  };
+  engine::Volume* first = volume("First", bloom);
+  volume("Plain", plain);
+  engine::Volume* last = volume("Last", bloom);
+  last->sceneObject()->SetActive(false);  // inactive ones are searched too
+  last->set_enabled(false);
+  EXPECT_FALSE(options.BloomActive());
+  options.set_BloomActive(true);
+  EXPECT_TRUE(last->enabled());
+  EXPECT_TRUE(first->enabled());
+  options.set_BloomActive(false);
+  EXPECT_FALSE(last->enabled());
+  EXPECT_TRUE(first->enabled());
+
+  // Found once and kept while it lives; once it is gone the search runs again.
+  engine::Object::DestroyImmediate(last->sceneObject());
+  EXPECT_TRUE(options.BloomActive());
+  options.set_BloomActive(false);
+  EXPECT_FALSE(first->enabled());
 }
 
 }  // namespace
