@@ -194,7 +194,10 @@ TEST_F(OverdrawViewTest, BloomActiveSwitchesTheLastVolumeWhoseProfileHoldsABloom
   EXPECT_FALSE(plain->components[0]->active);
   {
     testing_support::ConsoleCapture console;
-    EXPECT_EQ(profile(R"({"type": "VolumeProfile", "components": [{"type": "NoSuch"}]})"), nullptr);
+    const auto partial = profile(R"({"type": "VolumeProfile", "components": [{"type": "NoSuch"}, {"type": "RvBloom"}]})");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->components.size(), 1u);  // the unknown one is left out
+    EXPECT_EQ(console.Count(engine::LogType::Error, "unknown component type 'NoSuch'"), 1);
   }
 
   DebugOptions options;

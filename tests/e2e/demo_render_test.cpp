@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,30 @@ TEST(DemoRenderTest, DumpFrameRefusalsAreClear) {
     EXPECT_NE(run.Find(c.message), e2e::ClientRun::npos) << run.Text();
   }
   EXPECT_FALSE(fs::exists(dir / "late.txt"));
+}
+
+TEST(DemoRenderTest, AFeatureTheClientCannotMakeIsLeftOutAndTheRestDraw) {
+  DemoPackage package;
+  const fs::path asset = package.builtin("render/FishRenderer.asset");
+  std::ifstream in(asset);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string from = R"("type": "RenderObjects")";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), R"("type": "FeatureOfANewerBuild")");
+  std::ofstream(asset, std::ios::trunc) << text;
+
+  const fs::path dump = package.app().parent_path() / "frame.txt";
+  const auto run = package.Run({"--dump-frame", "30", dump.string()}, 32);
+  ASSERT_EQ(run.status, 0) << run.Text();
+  const auto errors = run.Errors();
+  ASSERT_EQ(errors.size(), 1u) << run.Text();
+  EXPECT_NE(errors[0].find("Renderer 'render/FishRenderer.asset': unknown render feature type 'FeatureOfANewerBuild'"),
+            std::string::npos);
+  const auto lines = ReadLines(dump);
+  EXPECT_LT(FindLine(lines, "FishCamera | OverrideCameraRenderFeature | SetGlobalFloat _KeshPerspectiveRenderer=1"),
+            lines.size());
+  EXPECT_EQ(FindLine(lines, "BossPerspective"), lines.size());
 }
 
 }  // namespace

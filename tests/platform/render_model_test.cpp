@@ -323,9 +323,19 @@ TEST_F(RenderModelTest, RendererAssetsAndTheRendererListDrawTheCamerasTheirIndex
   data->scriptableRenderer();
   EXPECT_EQ(console.Count(engine::LogType::Warning, "Renderer at index 7 is missing"), 1);  // once per index
 
+  // A feature this build cannot make is left out; the others stay.
+  console.Clear();
+  auto partial = engine::AssetCast<engine::RendererData>(engine::LoadAssetFromBytes("part.asset", Bytes(R"({
+      "type": "RendererData", "rendererFeatures": [{"type": "NoSuchFeature"},
+        {"type": "OverrideCameraRenderFeature", "name": "Bad", "settings": {"filteringSettings": {"layerMask": ["NoSuchLayer"]}}},
+        {"type": "RenderObjects", "name": "Kept"}]})")));
+  ASSERT_TRUE(partial);
+  ASSERT_EQ(partial->rendererFeatures.size(), 1u);
+  EXPECT_EQ(partial->rendererFeatures[0]->name(), "Kept");
+  EXPECT_EQ(console.Count(engine::LogType::Error, "unknown render feature type 'NoSuchFeature'"), 1);
+  EXPECT_EQ(console.Count(engine::LogType::Error, "render feature 'Bad' is unusable (no layer is named \"NoSuchLayer\")"), 1);
   for (const char* body :
-       {R"({"type": "RendererData", "rendererFeatures": [{"type": "NoSuchFeature"}]})",
-        R"({"type": "RendererData", "opaqueLayerMask": ["NoSuchLayer"]})",
+       {R"({"type": "RendererData", "opaqueLayerMask": ["NoSuchLayer"]})",
         R"({"type": "RenderPipelineAsset", "m_RendererDataList": [{"asset": "r/missing.asset"}]})"}) {
     EXPECT_EQ(engine::LoadAssetFromBytes("bad.asset", Bytes(body), resolver), nullptr) << body;
   }

@@ -35,6 +35,7 @@ class PipelineCameraControlTest : public testing_support::EngineTest {
     go->AddComponent<engine::CameraPipelineData>();
   }
   void TearDown() override {
+    EXPECT_EQ(testing_support::FrameProblems(), "");
     testing_support::UninstallPipeline();
     engine::LayerMask::SetLayerName(kBoss, "");
     engine::LayerMask::SetLayerName(kSpecialA, "");

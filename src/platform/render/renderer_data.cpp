@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/asset_load_context.h"
+#include "platform/console/console.h"
 #include "platform/object/layer_mask.h"
 
 namespace engine {
@@ -71,15 +73,23 @@ std::shared_ptr<Asset> RendererData::FromJson(const nlohmann::json& json, AssetL
     data->opaqueLayerMask = RenderFeatureTypes::LayerMaskFrom(*m);
   if (const auto m = json.find("transparentLayerMask"); m != json.end())
     data->transparentLayerMask = RenderFeatureTypes::LayerMaskFrom(*m);
+  // An entry this build cannot make is left out (logged), so the renderer
+  // keeps the features it can run.
   for (const auto& entry : json.value("rendererFeatures", nlohmann::json::array())) {
-    const std::string type = entry.value("type", std::string());
+    const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
     const RenderFeatureTypes::Reader* reader = RenderFeatureTypes::Find(type);
-    if (!reader) throw std::invalid_argument("unknown render feature type '" + type + "'");
+    if (!reader) {
+      Console::Error("Renderer '" + context.asset_name() + "': unknown render feature type '" + type +
+                     "'; that feature is left out");
+      continue;
+    }
     std::shared_ptr<RenderFeature> feature;
     try {
       feature = (*reader)(entry, context);
     } catch (const std::exception& e) {
-      throw std::invalid_argument("render feature '" + type + "': " + e.what());
+      Console::Error("Renderer '" + context.asset_name() + "': render feature '" + entry.value("name", type) +
+                     "' is unusable (" + e.what() + "); it is left out");
+      continue;
     }
     feature->set_name(entry.value("name", type));
     feature->isActive = entry.value("isActive", true);

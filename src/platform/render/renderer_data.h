@@ -5,7 +5,8 @@
 //                          "isActive": true, ...the feature's own settings...}]}
 // A layer mask is a number or a list of layer names. Feature types are
 // registered by name (RenderFeatureTypes) from the libraries'
-// registration functions; an unknown type refuses the asset.
+// registration functions; an entry of an unknown type, or one its type
+// refuses, is logged and left out.
 #pragma once
 
 #include <cstdint>

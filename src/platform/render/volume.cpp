@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/asset_load_context.h"
+#include "platform/console/console.h"
 #include "platform/object/component_registry.h"
 
 namespace engine {
@@ -45,13 +47,25 @@ const std::string& VolumeComponentTypes::NameOf(const VolumeComponent& component
   return it == types.names.end() ? none : it->second;
 }
 
-std::shared_ptr<Asset> VolumeProfile::FromJson(const nlohmann::json& json, AssetLoadContext&) {
+std::shared_ptr<Asset> VolumeProfile::FromJson(const nlohmann::json& json, AssetLoadContext& context) {
   auto profile = std::make_shared<VolumeProfile>();
+  // A component this build cannot make is left out (logged); the rest stay.
   for (const auto& entry : json.value("components", nlohmann::json::array())) {
-    const std::string type = entry.value("type", std::string());
+    const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
     const VolumeComponentTypes::Reader* reader = VolumeComponentTypes::Find(type);
-    if (!reader) throw std::invalid_argument("unknown volume component type '" + type + "'");
-    std::shared_ptr<VolumeComponent> component = (*reader)(entry);
+    if (!reader) {
+      Console::Error("Volume profile '" + context.asset_name() + "': unknown component type '" + type +
+                     "'; it is left out");
+      continue;
+    }
+    std::shared_ptr<VolumeComponent> component;
+    try {
+      component = (*reader)(entry);
+    } catch (const std::exception& e) {
+      Console::Error("Volume profile '" + context.asset_name() + "': component '" + type + "' is unusable (" +
+                     e.what() + "); it is left out");
+      continue;
+    }
     component->active = entry.value("active", true);
     profile->components.push_back(std::move(component));
   }

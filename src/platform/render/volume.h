@@ -4,7 +4,7 @@
 // (VolumeComponentTypes) by the library that draws them; the engine only
 // holds them. Profiles (".asset") are JSON:
 //   {"type": "VolumeProfile", "components": [{"type": "RvBloom", "active": true, ...}]}
-// An unknown component type refuses the profile.
+// A component of an unknown type, or one its type refuses, is logged and left out.
 #pragma once
 
 #include <functional>
