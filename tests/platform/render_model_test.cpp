@@ -349,21 +349,33 @@ TEST_F(RenderModelTest, BeginCameraCallbacksRunBeforeTheRendererIsChosen) {
   go->AddComponent<engine::Camera>();
   auto* second = Make("Second")->AddComponent<engine::Camera>();
   second->depth = 1.0f;
+  auto* doomed = Make("Doomed")->AddComponent<engine::Camera>();
+  doomed->depth = 2.0f;
+  auto* self = Make("Self")->AddComponent<engine::Camera>();
+  self->depth = 3.0f;
   const int id = engine::RenderPipeline::AddBeginCameraRendering([&](engine::RenderContext&, engine::Camera& camera) {
     seen.push_back(camera.name());
+    if (camera.name() == "Self") {  // a camera may even end itself here
+      engine::Object::DestroyImmediate(camera.sceneObject());
+      return;
+    }
     camera.sceneObject()->GetOrAddComponent<engine::CameraPipelineData>()->SetRenderer(1);
-    if (camera.name() == "Main") second->set_enabled(false);  // a later camera may go
+    if (camera.name() == "Main") {  // later cameras may go
+      second->set_enabled(false);
+      engine::Object::DestroyImmediate(doomed->sceneObject());
+    }
   });
   engine::Engine::Tick(0.02f);
   engine::RenderPipeline::RemoveBeginCameraRendering(id);
-  EXPECT_EQ(seen, std::vector<std::string>{"Main"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"Main", "Self"}));
+  EXPECT_EQ(Listing().find("Self |"), std::string::npos);
   // The renderer switched in the callback drew this frame.
   EXPECT_NE(Listing().find("Main | OverrideCameraRenderFeature |"), std::string::npos);
   EXPECT_EQ(testing_support::FrameProblems(), "");
 
   second->set_enabled(true);
   engine::Engine::Tick(0.02f);
-  EXPECT_EQ(seen.size(), 1u);  // removed
+  EXPECT_EQ(seen.size(), 2u);  // removed
   EXPECT_NE(Listing().find("Second | SetupCamera"), std::string::npos);
 }
 

@@ -49,8 +49,10 @@ void BeginCameraRendering(State& state, Camera& camera) {
 // Draws one camera; answers the renderer that drew it (null: none).
 Renderer* RenderCamera(State& state, Camera& camera, CameraRenderType renderType, RenderPipelineAsset* asset) {
   RenderContext& context = state.context;
+  // A callback may end the camera, even at once.
+  const Handle<Camera> alive(&camera);
   BeginCameraRendering(state, camera);
-  if (!camera.isActiveAndEnabled()) return nullptr;
+  if (!alive || !camera.isActiveAndEnabled()) return nullptr;
   context.BeginCamera(camera);
   const auto* pipelineData = camera.sceneObject()->GetComponent<CameraPipelineData>();
   if (state.volumeUpdate) state.volumeUpdate(camera, pipelineData ? pipelineData->volumeLayerMask : 1u);
@@ -118,8 +120,10 @@ void RenderPipeline::RenderFrame() {
     if (!base || !base->isActiveAndEnabled()) continue;
     Renderer* last = RenderCamera(state, *base, CameraRenderType::Base, asset);
     Renderer* baseRenderer = last;
-    const auto* data = base->sceneObject()->GetComponent<CameraPipelineData>();
-    // The stack may name cameras that are gone, disabled or no longer overlays.
+    const Handle<CameraPipelineData> data =
+        handle ? handle->sceneObject()->GetComponent<CameraPipelineData>() : nullptr;
+    // The stack may name cameras that are gone, disabled or no longer overlays;
+    // a camera's callback may even end the base camera's data.
     for (std::size_t i = 0; data && i < data->cameraStack.size(); ++i) {
       Camera* camera = data->cameraStack[i].Get();
       if (!camera || !camera->isActiveAndEnabled()) continue;
