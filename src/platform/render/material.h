@@ -26,8 +26,6 @@ class Material : public Asset {
   NOX_ASSET_CLASS();
 
   explicit Material(std::shared_ptr<Shader> shader);
-  // A copy of `other`'s shader, values, keywords and queue.
-  static std::shared_ptr<Material> CopyOf(const Material& other);
 
   static std::shared_ptr<Asset> FromJson(const nlohmann::json& json, AssetLoadContext& context);
 
@@ -51,7 +49,6 @@ class Material : public Asset {
   void EnableKeyword(int32_t id);
   void DisableKeyword(int32_t id);
   bool IsKeywordEnabled(int32_t id) const;
-  const std::vector<int32_t>& enabledKeywords() const { return keywords_; }
 
   // The shader's queue until one is set; -1 puts it back to the shader's.
   int32_t renderQueue() const;

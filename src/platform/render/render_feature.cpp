@@ -118,10 +118,4 @@ RenderTargetIdentifier Renderer::cameraColorTarget() const {
   return {front_ == 0 ? RenderTargetIdentifier::Kind::ColorBufferA : RenderTargetIdentifier::Kind::ColorBufferB, -1, {}};
 }
 
-RenderTargetIdentifier Renderer::cameraBackBuffer() const {
-  return {front_ == 0 ? RenderTargetIdentifier::Kind::ColorBufferB : RenderTargetIdentifier::Kind::ColorBufferA, -1, {}};
-}
-
-RenderTargetIdentifier Renderer::cameraDepthTarget() const { return RenderTargetIdentifier::CameraTarget(); }
-
 }  // namespace engine

@@ -75,9 +75,6 @@ class Renderer {
 
   // The camera's colour: one of the two colour buffers.
   RenderTargetIdentifier cameraColorTarget() const;
-  // The one that is not the camera's colour.
-  RenderTargetIdentifier cameraBackBuffer() const;
-  RenderTargetIdentifier cameraDepthTarget() const;
   void SwapColorBuffer() { front_ ^= 1; }
   // A new base camera starts on the first colour buffer.
   void ResetColorBuffers() { front_ = 0; }
