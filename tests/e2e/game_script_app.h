@@ -15,8 +15,10 @@ namespace e2e {
 
 class GameScriptApp {
  public:
-  // `modules`: a path below `lua/` ("nox/main.lua") -> its source.
-  explicit GameScriptApp(const std::map<std::string, std::string>& modules);
+  // `modules`: a path below `lua/` ("nox/main.lua") -> its source; `files`:
+  // other files of the demo's sources by their path there, replaced or added.
+  explicit GameScriptApp(const std::map<std::string, std::string>& modules,
+                         const std::map<std::string, std::string>& files = {});
   bool packed() const { return packed_; }
   const std::filesystem::path& data() const { return data_; }
   ClientRun Run(const std::vector<std::string>& args, int frames) const;

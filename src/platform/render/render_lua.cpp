@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_pipeline_data.h"
 #include "platform/render/material.h"
+#include "platform/render/object_renderer.h"
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/render/renderer_data.h"
@@ -62,6 +63,23 @@ void BindCameraClasses() {
             d.cameraStack.assign(cameras.begin(), cameras.end());
           })
       .Method("SetRenderer", &Data::SetRenderer);
+}
+
+void BindObjectRendererClass() {
+  using engine::ObjectRenderer;
+  const auto vector = [](glm::vec4 ObjectRenderer::*member, const char* where) {
+    return std::pair{[member](ObjectRenderer& r) { return ToArray(r.*member); },
+                     [member, where](ObjectRenderer& r, std::vector<float> v) { r.*member = FromArray(v, where); }};
+  };
+  const auto [getOffset, setOffset] = vector(&ObjectRenderer::lightmapScaleOffset, "ObjectRenderer.lightmapScaleOffset");
+  const auto [getRealtime, setRealtime] =
+      vector(&ObjectRenderer::realtimeLightmapScaleOffset, "ObjectRenderer.realtimeLightmapScaleOffset");
+  Bind<ObjectRenderer>("engine.ObjectRenderer")
+      .Base<engine::Component>()
+      .Property("lightmapIndex", &ObjectRenderer::lightmapIndex)
+      .Property("lightmapScaleOffset", getOffset, setOffset)
+      .Property("realtimeLightmapIndex", &ObjectRenderer::realtimeLightmapIndex)
+      .Property("realtimeLightmapScaleOffset", getRealtime, setRealtime);
 }
 
 void BindPipelineClasses() {
@@ -157,6 +175,7 @@ void BindOverrideCameraClasses() {
 void BindRenderClasses() {
   static const bool bound = [] {
     BindCameraClasses();
+    BindObjectRendererClass();
     BindPipelineClasses();
     BindMaterialClass();
     BindOverrideCameraClasses();
