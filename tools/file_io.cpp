@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,31 @@ bool ReadWholeFile(const std::filesystem::path& path, engine::Bytes& out, std::s
   ::close(fd);
   out.resize(filled);
   return true;
+}
+
+InputFile::~InputFile() {
+  if (map_) ::munmap(map_, size_);
+}
+
+bool InputFile::Open(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      size_ = static_cast<std::size_t>(st.st_size);
+      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      ::close(fd);
+      if (map != MAP_FAILED) {
+        map_ = map;
+        return true;
+      }
+      size_ = 0;
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  return ReadWholeFile(path, read_, error);
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView bytes, std::string& error) {

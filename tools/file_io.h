@@ -17,6 +17,24 @@ std::string OutputFileProblem(const std::filesystem::path& path);
 std::string OutputFolderProblem(const std::filesystem::path& path);
 
 bool ReadWholeFile(const std::filesystem::path& path, engine::Bytes& out, std::string& error);
+
+// A file's bytes for reading only: a regular file is mapped (no copy, no
+// buffer to fill), anything else (a pipe) is read into memory.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  bool Open(const std::filesystem::path& path, std::string& error);
+  engine::ByteView bytes() const { return map_ ? engine::ByteView(static_cast<const std::uint8_t*>(map_), size_) : read_; }
+
+ private:
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+  engine::Bytes read_;
+};
 // Refuses (with OutputFileProblem's reason) a target that is not a file.
 bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView bytes, std::string& error);
 

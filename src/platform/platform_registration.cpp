@@ -34,9 +34,14 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/maskable_graphic.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scroller.h"
+#include "platform/ui/skeleton_graphic.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_particle.h"
 
 void RegisterPlatformTypes() {
   static const bool registered = [] {
@@ -65,10 +70,16 @@ void RegisterPlatformTypes() {
     engine::CanvasGroup::RegisterType();
     engine::CanvasScaler::RegisterType();
     engine::Graphic::RegisterType();
+    engine::MaskableGraphic::RegisterType();
+    engine::RectMask2D::RegisterType();
     engine::Image::RegisterType();
     engine::RawImage::RegisterType();
     engine::Text::RegisterType();
     engine::Button::RegisterType();
+    engine::Scroller::RegisterType();
+    engine::ScrollRect::RegisterType();
+    engine::SkeletonGraphic::RegisterType();
+    engine::UIParticle::RegisterType();
     engine::TweenEngine::RegisterType();
     engine::AnalyticsAgent::RegisterType();
     engine::UiAutomationAgent::RegisterType();

@@ -12,3 +12,17 @@ void BindScreenClasses();
 void BindLocalizeClasses();
 void BindRewardClasses();
 void BindTweenHelperClasses();
+void BindScrollClasses();
+void BindCircularClasses();
+void BindEffectClasses();
+void BindWidgetClasses();
+
+// Script callbacks of the scroll views (nil gives none).
+#include <functional>
+#include <optional>
+
+#include "platform/lua/lua_ref.h"
+#include "platform/object/scene_object.h"
+std::function<void(engine::SceneObject*, int)> ScriptCellLoad(std::optional<engine::lua::LuaFunction> fn);
+std::function<void(engine::SceneObject*, float)> ScriptCellPosition(std::optional<engine::lua::LuaFunction> fn);
+std::function<void(int)> ScriptIndexCallback(std::optional<engine::lua::LuaFunction> fn);

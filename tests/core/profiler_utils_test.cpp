@@ -63,11 +63,15 @@ const std::string kStamp = R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d\d\] )";
 TEST_F(ProfilerUtilsTest, WatchMeasuresTimeAndHeapGrowthAndWritesItsFile) {
   ProfilerUtils::BeginWatch("load");
   auto held = std::make_unique<char[]>(512 * 1024);
-  held[0] = 1;
+  // Escapes, so the compiler cannot drop an allocation nothing reads (clang does).
+  static char* volatile escaped;
+  escaped = held.get();
+  escaped[0] = 1;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const Nox::UWatchResult result = ProfilerUtils::EndWatch("load", "first load", true);
   EXPECT_GE(result.costTime, 20.0f);
   EXPECT_GE(result.costMemory, 500.0f);
+  EXPECT_EQ(escaped[0], 1);
   const auto lines = LogLines("load.log");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(kStamp + R"(\[Watcher\] first load, CostTime: 0\.0\d{6}s, MemDiff: [0-9.]+KB)")))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -78,6 +79,19 @@ int Pack(const std::vector<std::string>& args) {
 
 DemoPackage::DemoPackage() : app_(dir_ / "app") {
   fs::copy(BuiltPackage(), app_, fs::copy_options::recursive);
+}
+
+DemoPackage::DemoPackage(const std::string& gameMain, const std::map<std::string, std::string>& files)
+    : app_(dir_ / "app") {
+  const fs::path source = dir_ / "source";
+  fs::copy(fs::path(NOX_SOURCE_DIR) / "examples/demo", source, fs::copy_options::recursive);
+  std::map<std::string, std::string> all = files;
+  all["lua/nox/main.lua"] = gameMain;
+  for (const auto& [relative, content] : all) {
+    fs::create_directories((source / relative).parent_path());
+    std::ofstream(source / relative, std::ios::binary) << content;
+  }
+  Pack({"demo", "--source", source.string(), app_.string()});
 }
 
 ClientRun DemoPackage::Run(const std::vector<std::string>& args, int frames, const std::string& environment) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ std::string AppConfigArg(const std::string& json);
 class DemoPackage {
  public:
   DemoPackage();
+  // A package of the demo's sources with the game's main module replaced by
+  // `gameMain` and `files` (path below the sources -> content) added.
+  explicit DemoPackage(const std::string& gameMain, const std::map<std::string, std::string>& files = {});
   const std::filesystem::path& app() const { return app_; }
   std::filesystem::path shipped(const std::string& rel) const { return app_ / "shipped/src" / rel; }
   std::filesystem::path builtin(const std::string& rel) const { return app_ / "builtin" / rel; }

@@ -7,17 +7,12 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-GameScriptApp::GameScriptApp(const std::map<std::string, std::string>& modules,
-                             const std::map<std::string, std::string>& files)
+GameScriptApp::GameScriptApp(const std::map<std::string, std::string>& files)
     : app_(dir_ / "app"), data_(dir_ / "data") {
   const fs::path source = dir_ / "source";
   fs::copy(fs::path(NOX_SOURCE_DIR) / "examples/demo", source, fs::copy_options::recursive);
   for (const auto& [rel, text] : files) {
-    fs::create_directories((source / rel).parent_path());
-    std::ofstream(source / rel, std::ios::binary) << text;
-  }
-  for (const auto& [rel, text] : modules) {
-    const fs::path path = source / "lua" / rel;
+    const fs::path path = source / rel;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }

@@ -1,6 +1,7 @@
 // An app package whose game is a test's own Lua: the demo's sources with
-// modules of the test laid over its `lua/` folder (its "nox/main.lua" is
-// the game's main module), packed by nox-pack into a folder of its own.
+// files of the test laid over them ("lua/nox/main.lua" is the game's main
+// module; "bundles/..." adds bundle entries), packed by nox-pack into a
+// folder of its own.
 #pragma once
 
 #include <filesystem>
@@ -15,10 +16,8 @@ namespace e2e {
 
 class GameScriptApp {
  public:
-  // `modules`: a path below `lua/` ("nox/main.lua") -> its source; `files`:
-  // other files of the demo's sources by their path there, replaced or added.
-  explicit GameScriptApp(const std::map<std::string, std::string>& modules,
-                         const std::map<std::string, std::string>& files = {});
+  // `files`: a path below the demo's sources ("lua/nox/main.lua") -> its text.
+  explicit GameScriptApp(const std::map<std::string, std::string>& files);
   bool packed() const { return packed_; }
   const std::filesystem::path& data() const { return data_; }
   ClientRun Run(const std::vector<std::string>& args, int frames) const;

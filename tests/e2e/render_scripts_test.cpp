@@ -57,8 +57,8 @@ constexpr const char* kScene = R"({"type": "Scene", "roots": [
 TEST(RenderScriptsTest, OverdrawViewAndSceneLightmapsThroughTheClient) {
   const std::vector<uint8_t> png = engine::Texture2D(1, 1).EncodeToPNG();
   const std::string image(png.begin(), png.end());
-  const GameScriptApp app({{"nox/main.lua", kMain}},
-                          {{"builtin/InternalRes/Launcher.scene", kScene},
+  const GameScriptApp app({{"lua/nox/main.lua", kMain},
+                           {"builtin/InternalRes/Launcher.scene", kScene},
                            {"builtin/rock/light0.png", image},
                            {"builtin/rock/light1.png", image},
                            {"builtin/rock/dir0.png", image},

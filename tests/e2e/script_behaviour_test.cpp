@@ -52,7 +52,7 @@ std::vector<std::string> FileLines(const fs::path& path) {
 TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLevel) {
   testing_support::TempDir logs;
   const fs::path file = logs / "game" / "script.log";
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   local sink = FileAppender.GetAppender(")" + file.string() + R"(")
   sink.Level = LogMessageType.MSG_WARNING
   Log.AddAppender(sink)
@@ -71,17 +71,30 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
   Log.RemoveAppender(sink)
   Log.Error("after the sink is removed")
   say("null sink", pcall(Log.AddAppender, nil))
+
+  local heard = {}
+  local function listen(condition, stack, level)
+    heard[#heard + 1] = condition .. "/" .. level
+    engine.Console.Log("heard " .. condition)
+  end
+  Nox.LogManager.AddLogCallback(listen)
+  engine.Console.Warning("ping")
+  Nox.LogManager.RemoveLogCallback(listen)
+  engine.Console.Warning("after removal")
+  say("heard", #heard, heard[1])
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 3u) << run.Text();
+  ASSERT_EQ(checks.size(), 4u) << run.Text();
   EXPECT_EQ(checks[0], "record 7 direct {0} false true");
   EXPECT_EQ(checks[1], "level 7 6");
   EXPECT_EQ(checks[2].rfind("null sink false ", 0), 0u) << checks[2];
   EXPECT_NE(checks[2].find("appender"), std::string::npos) << checks[2];
+  // The listener hears the warning once: its own line is not handed back to it.
+  EXPECT_EQ(checks[3], "heard 1 ping/3");
 
   const auto lines = FileLines(file);
   ASSERT_EQ(lines.size(), 4u) << run.Text();
@@ -95,7 +108,7 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
 }
 
 TEST(ScriptBehaviour, ScriptsFireEventsWithArgumentsTheyAcquireByNameAndTheirHandlersGetThem) {
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   local RP = GameEngine.ReferencePool
   local Success = GameEngine.DownloadSuccessEventArgs
   local manager = GameEngine.EventManager.New()
@@ -144,7 +157,7 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   StaticFileServer::Shared().AddFile("script-web/hello.txt", "hello from the server");
   const std::string url = StaticFileServer::Shared().url("script-web/hello.txt");
   const std::string missing = StaticFileServer::Shared().url("script-web/missing.txt");
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   say("main behaviour", EnvHelper.MainBehaviour ~= nil)
   local pending = 2
   local function done() pending = pending - 1; if pending == 0 then finish() end end
@@ -174,7 +187,7 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
 }
 
 TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourNamesAreCopied) {
-  const GameScriptApp app({{"nox/main.lua", Game(R"(
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
   local events = GameEngine.Helper.CreateHelper("GameEngine.EventComponent", nil, 0)
   say("events", events.sceneObject ~= nil, events.enabled, events.transform ~= nil, type(events.name))
   local timer = GameEngine.Helper.CreateHelper("Timer", nil, 0)
@@ -200,6 +213,119 @@ TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourN
   EXPECT_EQ(checks[2], "timer off false");
   EXPECT_EQ(checks[3], "copied name true hero-view");
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
+}
+
+TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/night.asset",
+                            R"({"type": "RenderPipelineAsset", "pipeline": "Recording"})"},
+                           {"bundles/common/palette/demo/shared/other.asset",
+                            R"({"type": "RenderPipelineAsset", "pipeline": "Other"})"},
+                           {"lua/nox/main.lua", Game(R"(
+  Util.UpdatePipelineAsset("demo/shared/missing.asset")
+  say("missing", "nothing")
+  say("other pipeline", pcall(Util.UpdatePipelineAsset, "demo/shared/other.asset"))
+  say("not a pipeline", pcall(Util.UpdatePipelineAsset, "demo/items/treasure.json"))
+  Util.SetRenderScale(0.5)
+  Util.UpdatePipelineAsset("demo/shared/night.asset")
+  Util.SetRenderScale(0.75)
+  say("switched", ResourceLoader.LoadObj("demo/shared/night.asset") ~= nil)
+
+  local dict = Util.CreateStringObjDict()
+  dict.level = 3
+  local provider = Util.CustomDynamicSuperProperties.New(dict)
+  dict.vip = true
+  local live = provider:GetDynamicSuperProperties()
+  say("properties", rawequal(live, dict), live.level, live.vip, next(Util.CreateStringObjDict()) == nil)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  EXPECT_EQ(checks[0], "missing nothing");
+  EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
+  EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
+  EXPECT_EQ(checks[2].rfind("not a pipeline false ", 0), 0u) << checks[2];
+  EXPECT_EQ(checks[3], "switched true");
+  EXPECT_EQ(checks[4], "properties true 3 true true");
+}
+
+TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/panel.prefab", R"({
+  "type": "Template",
+  "root": {
+    "name": "Panel",
+    "components": [{"type": "ViewBehaviour", "fields": {
+      "FilePath": "nox/panel.lua",
+      "Nodes": [{"NodeName": "title", "Node": {"object": "Title"}},
+                {"NodeName": "icon", "Node": {"object": "Icon", "component": "UI.Image"}}],
+      "AutoNodes": [{"NodeName": "badge", "Node": {"object": "Badge"}}]}}],
+    "children": [
+      {"name": "Title"},
+      {"name": "Icon", "components": [{"type": "UI.Image"}]},
+      {"name": "Badge"}
+    ]
+  }
+})"},
+                           {"lua/nox/panel.lua", R"(
+local Panel = {}
+Panel.__index = Panel
+function Panel.new() return setmetatable({}, Panel) end
+function Panel:Awake()
+  engine.Console.Log("check: view " .. self.sceneObject.name .. " " .. self.title.name .. " " ..
+                     self.icon.sceneObject.name .. " " .. self.badge.name)
+end
+return Panel
+)"},
+                           {"lua/nox/main.lua", Game(R"(
+  local template = ResourceLoader.LoadObj("demo/shared/panel.prefab")
+  local panel = engine.Object.Instantiate(template)
+  local view = panel:GetComponent("ViewBehaviour")
+  local nodes = view.Nodes
+  say("nodes", #nodes, nodes[1].NodeName, nodes[2].NodeName, #view.AutoNodes, view.FilePath)
+  local copy = engine.Object.Instantiate(panel)
+  say("copy", rawequal(copy:GetComponent("ViewBehaviour").Nodes[1].Node, copy:GetChildByName("Title")))
+  say("not a template", pcall(engine.Object.Instantiate, ResourceLoader.LoadObj("demo/items/treasure.json")))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  EXPECT_EQ(checks[0], "view Panel(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[1], "nodes 2 title icon 1 nox/panel.lua");
+  EXPECT_EQ(checks[2], "view Panel(Clone)(Clone) Title Icon Badge");
+  EXPECT_EQ(checks[3], "copy true");
+  EXPECT_EQ(checks[4].rfind("not a template false ", 0), 0u) << checks[4];
+}
+
+TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  say("before")
+  LuaUtil.GetRunningTweenInfo()
+  say("quiet")
+  local root = engine.SceneObject.Create("Root")
+  local fish = engine.SceneObject.Create("Fish")
+  local shell = engine.SceneObject.Create("Shell")
+  LuaUtil.SetParentObj(LuaUtil.AddObjToList(fish), LuaUtil.AddObjToList(root), false)
+  Orrin.UI.TweenHelper.DOMove(fish, 1, 2, 3, 10)
+  Orrin.UI.TweenHelper.DOMove(shell, 1, 2, 3, 10):Pause()
+  LuaUtil.GetRunningTweenInfo()
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const std::size_t before = run.Find("check: before");
+  const std::size_t quiet = run.Find("check: quiet");
+  ASSERT_NE(quiet, ClientRun::npos) << run.Text();
+  EXPECT_EQ(quiet, before + 1) << "nothing is reported while no tween is active";
+  const std::vector<std::string> report{"Start Calculate Running Tween: 1", "Running Sequence name= Fish",
+                                        "End Calculate Running Tween, sequence Num: 1", "Paused Tween: 1"};
+  for (std::size_t i = 0; i < report.size(); ++i)
+    EXPECT_NE(run.lines.at(quiet + 1 + i).find(report[i]), std::string::npos) << run.Text();
 }
 
 }  // namespace

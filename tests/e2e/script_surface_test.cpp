@@ -86,8 +86,8 @@ TEST(ScriptSurface, EveryNameOfTheInventoryIsReachableWithItsKind) {
   const auto inv = ParseInventory(Inventory());
   ASSERT_EQ(Joined(inv.errors), "") << "docs/script-surface.md is out of form";
   ASSERT_FALSE(inv.rows.empty());
-  const GameScriptApp app({{"nox/main.lua", FixtureText("script-surface/main.lua")},
-                           {"nox/surface_rows.lua", RowsAsLua(inv.rows)}});
+  const GameScriptApp app({{"lua/nox/main.lua", FixtureText("script-surface/main.lua")},
+                           {"lua/nox/surface_rows.lua", RowsAsLua(inv.rows)}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   std::vector<std::string> missing;

@@ -22,8 +22,8 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     env.Global().Set("bullet", bullet);
     ASSERT_TRUE(env.DoString(R"(
       hits, ids, code, netX = 0, nil, nil, nil
-      FishMan.AddFishInfo(7, fish)
-      assert(FishMan.GetFishInfo(7):GetValid())
+      FishMan.Instance:AddFishInfo(7, fish)
+      assert(FishMan.Instance:GetFishInfo(7):GetValid())
       fish:RegisterLuaHitCallBack(function() hits = hits + 1 end)
       bullet:RegisterLuaHitCallBack(function(list) ids = list end)
       bullet:RegisterNetCallBack(function(angle, x, y, z) netX = x end)
@@ -36,7 +36,7 @@ TEST_F(FishingLuaTest, ScriptsRegisterFishAndHearWhatABulletHit) {
     EXPECT_EQ(env.GetGlobal<int>("hits"), 1);
     EXPECT_EQ(env.GetGlobal<int>("code"), 1);
     ASSERT_TRUE(env.DoString("assert(#ids == 1 and ids[1] == 7 and math.abs(netX) < 1e-4)"));
-    EXPECT_NEAR(env.DoString("return GameMan.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
+    EXPECT_NEAR(env.DoString("return GameMan.Instance.fMaxWorldBulletPosX")->at(0).AsNumber(), 10.0, 1e-4);
   }
   // The env is gone: its callbacks are inert, not dangling.
   fish->Hit();
@@ -61,15 +61,15 @@ TEST_F(FishingLuaTest, VectorMembersTakeAndAnswerThreeNumbers) {
   env.Global().Set("cosmetic", cosmetic);
   ASSERT_TRUE(env.DoString(R"(
     local function near(a, b) return math.abs(a - b) < 1e-3 end
-    local x, y, z = GameMan.ScreenToWorldPos(150, 75, 10)
+    local x, y, z = GameMan.Instance:ScreenToWorldPos(150, 75, 10)
     assert(near(x, 5) and near(y, 2.5) and near(z, 0), string.format("%g %g %g", x, y, z))
-    local sx, sy, sz = GameMan.UIWorldToFishWorldPos(x, y, z)
+    local sx, sy, sz = GameMan.Instance:UIWorldToFishWorldPos(x, y, z)
     assert(near(sx, 150) and near(sy, 75) and near(sz, 10))
     local lx, ly, lz = fish:GetLockPos()
     assert(near(lx, 2) and near(ly, 1) and near(lz, 0))
     local px, py = fish:FishWorldToScreenPos(lx, ly, lz)
     assert(near(px, 120) and near(py, 60))
-    assert(GameMan.ScreenToWorldPosXYZ == nil and fish.GetLockPosXYZ == nil)
+    assert(GameMan.Instance.ScreenToWorldPosXYZ == nil and fish.GetLockPosXYZ == nil)
 
     bullet.fishStatusControl = fish
     assert(bullet.fishStatusControl == fish)

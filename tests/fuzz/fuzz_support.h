@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,12 +21,20 @@ inline void Quiet() {
   (void)quiet;
 }
 
+// Made on first use, removed when the process exits.
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path p = std::filesystem::temp_directory_path() / ("nox-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     return p;
   }();
+  // Registered after the path's own destructor, so it runs before it.
+  static const bool removed_at_exit = (std::atexit([] {
+                                         std::error_code ec;
+                                         std::filesystem::remove_all(ScratchFolder(), ec);
+                                       }),
+                                       true);
+  (void)removed_at_exit;
   return folder;
 }
 

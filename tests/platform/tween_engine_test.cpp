@@ -278,4 +278,23 @@ TEST_F(TweenEngineTest, KillByTargetStopsWithoutCompletingAndCallbacksMayStartTw
   EXPECT_EQ(t_->localPosition(), glm::vec3(0));
 }
 
+TEST_F(TweenEngineTest, CallbacksMayClearTheEngineOrKillEverythingWhileItWalks) {
+  int killed = 0;
+  TweenEngine::LocalMove(t_, {1, 0, 0}, 0.5f)->OnComplete([] { TweenEngine::Clear(); });
+  TweenEngine::Scale(t_, {2, 2, 2}, 1.0f)->OnKill([&] { ++killed; });
+  TweenEngine::Update(0.5f);
+  EXPECT_EQ(killed, 1);
+  EXPECT_EQ(TweenEngine::ActiveTweens(), 0);
+
+  TweenEngine::Scale(t_, {2, 2, 2}, 1.0f)->OnKill([&] {
+    ++killed;
+    TweenEngine::Scale(t_, {3, 3, 3}, 1.0f);
+  });
+  EXPECT_EQ(TweenEngine::Kill(t_->Ref()), 1);
+  EXPECT_EQ(killed, 2);
+  EXPECT_EQ(TweenEngine::ActiveTweens(), 1) << "the tween a kill callback started lives on";
+  EXPECT_EQ(TweenEngine::KillAll(true), 1);
+  EXPECT_EQ(t_->localScale(), glm::vec3(3)) << "killed with completion: at its end";
+}
+
 }  // namespace

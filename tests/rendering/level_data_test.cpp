@@ -177,31 +177,39 @@ TEST_F(LevelDataTest, ScriptsReadLevelsAndABadLevelFailsTheirCall) {
   EXPECT_EQ(engine::SceneLightmaps::lightmaps().size(), 1u);
 }
 
-TEST_F(LevelDataTest, ScriptsReadAndWriteTheLevelsFishPathRecords) {
+// The level's 3D path records cross by value, with the record's fields; a
+// record written back keeps the defaults of what it leaves out and has its
+// durations recomputed.
+TEST_F(LevelDataTest, ScriptsReadAndReplaceTheLevelsPathRecords) {
   engine::lua::BindEngineClasses();
   BindAssetClasses();
   engine::lua::LuaEnv env;
-  auto result = env.DoString(R"(
+  ASSERT_TRUE(env.DoString(R"(
     local level = Tools.SceneEditor.LevelData.GetLevelData(12)
-    local path = level.Fishing3DDatas[1]
-    local read = {path.ID, path.Desc, path.MoveRadius, #path.Datas, path.Datas[2].WayPoint[2]}
-    level.Fishing3DDatas = {{ID = 5, Desc = "loop", Datas = {{WayPoint = {1, 2, 3}, Velocity = 2}}}}
-    return read[1], read[2], read[3], read[4], read[5]
-  )");
-  ASSERT_TRUE(result.has_value());
-  ASSERT_EQ(result->size(), 5u);
-  EXPECT_EQ((*result)[0].AsInteger(), 9);
-  EXPECT_EQ((*result)[1].AsString(), "arc");
-  EXPECT_DOUBLE_EQ((*result)[2].AsNumber(), 2.5);
-  EXPECT_EQ((*result)[3].AsInteger(), 2);
-  EXPECT_DOUBLE_EQ((*result)[4].AsNumber(), 4.0);
-  const auto level = LevelData::GetLevelData(12);
-  ASSERT_EQ(level->Fishing3DDatas.size(), 1u);
-  EXPECT_EQ(level->Fishing3DDatas[0].ID, 5u);
-  ASSERT_EQ(level->Fishing3DDatas[0].Datas.size(), 1u);
-  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].WayPoint, glm::vec3(1.0f, 2.0f, 3.0f));
-  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].Velocity, 2.0f);
-  EXPECT_EQ(level->Fishing3DDatas[0].Datas[0].Scale, glm::vec3(1.0f));  // absent: the default
+    local records = level.Fishing3DDatas
+    local arc = records[1]
+    assert(#records == 1 and arc.ID == 9 and arc.Desc == "arc" and arc.MoveRadius == 2.5 and arc.RandomPointCount == 0)
+    assert(#arc.Datas == 2 and arc.Datas[2].WayPoint.x == 3 and arc.Datas[2].WayPoint.y == 4)
+    assert(arc.Datas[1].Scale.x == 1 and arc.Datas[1].Duration == 5 and arc.Datas[1].AnimationName == "")
+    arc.Desc = "changed"
+    assert(level.Fishing3DDatas[1].Desc == "arc", "a read is a copy")
+    records[2] = {ID = 10, Datas = {{WayPoint = {x = 1}, Duration = 2, StaySec = 1}, {Duration = 3}}}
+    level.Fishing3DDatas = records
+  )"));
+  auto level = LevelData::GetLevelData(12);
+  ASSERT_EQ(level->Fishing3DDatas.size(), 2u);
+  EXPECT_EQ(level->Fishing3DDatas[0].Desc, "changed");
+  const auto& added = level->Fishing3DDatas[1];
+  EXPECT_EQ(added.ID, 10u);
+  EXPECT_FLOAT_EQ(added.Duration, 3.0f) << "recomputed: the first point's time and stay";
+  EXPECT_FLOAT_EQ(added.RealDuration, 2.0f);
+  ASSERT_EQ(added.Datas.size(), 2u);
+  EXPECT_FLOAT_EQ(added.Datas[0].WayPoint.x, 1.0f);
+  EXPECT_FLOAT_EQ(added.Datas[0].Scale.y, 1.0f) << "a missing vector keeps its default";
+  EXPECT_FLOAT_EQ(added.Datas[1].Velocity, 1.0f);
+  ConsoleCapture console;
+  EXPECT_FALSE(env.DoString(R"(Tools.SceneEditor.LevelData.GetLevelData(12).Fishing3DDatas = {{Datas = {{WayPoint = 5}}}})"));
+  EXPECT_EQ(level->Fishing3DDatas.size(), 2u) << "a misfit changes nothing";
 }
 
 }  // namespace

@@ -249,6 +249,26 @@ TEST_F(Forwarding, SlotsAreReadOnceAndSetByName) {
   engine::Object::DestroyImmediate(behaviour->sceneObject());
 }
 
+// A frame callback without a function leaves the frame loop; one set later
+// runs from the next frame on, and gets the component itself.
+TEST_F(Forwarding, FrameCallbacksSetAfterFramesWithoutThemRunWithTheComponent) {
+  ASSERT_TRUE(LuaEnvUtil::LuaEnv()->DoString(R"lua(
+    seen = {}
+    function attachBare(c) c:AttachLuaBehavior({}); c:InitAllLuaFunction() end
+    function setLate(c)
+      return c:SetLuaCallback("LateUpdate", function(self) seen[#seen + 1] = tostring(rawequal(self, c)) end)
+    end
+    function seenText() return table.concat(seen, " ") end
+  )lua"));
+  auto* bare = SceneObject::Create("bare")->AddComponent<LuaBehaviour>();
+  LuaEnvUtil::LuaEnv()->GetGlobal<engine::lua::LuaFunction>("attachBare")->Call(bare);
+  for (int i = 0; i < 3; ++i) engine::Engine::Tick(0.02f);
+  EXPECT_EQ(LuaEnvUtil::LuaEnv()->GetGlobal<engine::lua::LuaFunction>("setLate")->Call<bool>(bare), true);
+  engine::Engine::Tick(0.02f);
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(LuaEnvUtil::LuaEnv()->GetGlobal<engine::lua::LuaFunction>("seenText")->Call<std::string>(), "true true");
+}
+
 TEST_F(Forwarding, DestroyForwardsAndThenDropsTheStartAndDestroySlots) {
   auto* basic = Attached<LuaBasicBehaviour>("basic");
   auto* behaviour = Attached<LuaBehaviour>("behaviour");

@@ -36,20 +36,20 @@ int ParseJob(std::string_view verb, const VerbArgs& args, CipherJob& job) {
 int Encrypt(std::string_view verb, const VerbArgs& args) {
   CipherJob job;
   if (const int code = ParseJob(verb, args, job)) return code;
-  engine::Bytes plain;
+  InputFile plain;
   std::string error;
-  if (!ReadWholeFile(job.in, plain, error)) return Fail(verb, error);
-  if (!WriteFileReplacing(job.out, job.cipher.Encipher(plain), error)) return Fail(verb, error);
+  if (!plain.Open(job.in, error)) return Fail(verb, error);
+  if (!WriteFileReplacing(job.out, job.cipher.Encipher(plain.bytes()), error)) return Fail(verb, error);
   return kOk;
 }
 
 int Decrypt(std::string_view verb, const VerbArgs& args) {
   CipherJob job;
   if (const int code = ParseJob(verb, args, job)) return code;
-  engine::Bytes file;
+  InputFile file;
   std::string error;
-  if (!ReadWholeFile(job.in, file, error)) return Fail(verb, error);
-  const auto plain = job.cipher.Decipher(file, &error);
+  if (!file.Open(job.in, error)) return Fail(verb, error);
+  const auto plain = job.cipher.Decipher(file.bytes(), &error);
   if (!plain) return Fail(verb, "'" + job.in + "' " + error);
   if (!WriteFileReplacing(job.out, *plain, error)) return Fail(verb, error);
   return kOk;

@@ -23,9 +23,10 @@ int Pack(std::string_view verb, const VerbArgs& args) {
   std::string in, out, error;
   int code = kOk;
   if (!InOut(verb, args, in, out, code)) return code;
-  engine::Bytes plain, packed;
-  if (!ReadWholeFile(in, plain, error)) return Fail(verb, error);
-  if (!engine::LzmaAlone::Encode(plain, packed, &error)) return Fail(verb, "'" + in + "': " + error);
+  InputFile plain;
+  engine::Bytes packed;
+  if (!plain.Open(in, error)) return Fail(verb, error);
+  if (!engine::LzmaAlone::Encode(plain.bytes(), packed, &error)) return Fail(verb, "'" + in + "': " + error);
   if (!WriteFileReplacing(out, packed, error)) return Fail(verb, error);
   return kOk;
 }
@@ -34,9 +35,10 @@ int Unpack(std::string_view verb, const VerbArgs& args) {
   std::string in, out, error;
   int code = kOk;
   if (!InOut(verb, args, in, out, code)) return code;
-  engine::Bytes packed, plain;
-  if (!ReadWholeFile(in, packed, error)) return Fail(verb, error);
-  if (!engine::LzmaAlone::Decode(packed, plain, &error)) return Fail(verb, "'" + in + "': " + error);
+  InputFile packed;
+  engine::Bytes plain;
+  if (!packed.Open(in, error)) return Fail(verb, error);
+  if (!engine::LzmaAlone::Decode(packed.bytes(), plain, &error)) return Fail(verb, "'" + in + "': " + error);
   if (!WriteFileReplacing(out, plain, error)) return Fail(verb, error);
   return kOk;
 }

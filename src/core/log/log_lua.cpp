@@ -240,8 +240,13 @@ void BindLogManager() {
                 if (key.empty()) throw std::invalid_argument("AddLogCallback: a function is expected");
                 const int id = LogManager::AddLogCallback(
                     [fn](std::string_view condition, std::string_view stacktrace, LLogType type) {
-                      if (engine::MainThreadDispatcher::IsMainThread())
-                        fn.Call(std::string(condition), std::string(stacktrace), type);
+                      // Lines written while a script listener runs reach no script
+                      // listener: one that logs would otherwise never end.
+                      static bool inside = false;
+                      if (inside || !engine::MainThreadDispatcher::IsMainThread()) return;
+                      inside = true;
+                      fn.Call(std::string(condition), std::string(stacktrace), type);
+                      inside = false;
                     });
                 LogCallbacks().emplace_back(key, id);
               })

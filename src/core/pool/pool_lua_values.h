@@ -2,6 +2,8 @@
 // records' property names.
 #pragma once
 
+#include <any>
+
 #include "core/pool/reference_pool_info.h"
 #include "core/pool/task_info.h"
 #include "platform/lua/lua_stack.h"
@@ -27,7 +29,8 @@ struct Stack<GameEngine::ReferencePoolInfo> {
   }
 };
 
-// The caller's payload stays native: a snapshot table has no UserData.
+// A native caller's payload stays native; a script's own user data (a Lua
+// value) comes back as "UserData".
 template <>
 struct Stack<GameEngine::TaskInfo> {
   static constexpr const char* kName = "table";
@@ -50,6 +53,10 @@ struct Stack<GameEngine::TaskInfo> {
     for (const auto& [name, text] : texts) {
       Stack<std::string>::Push(L, *text);
       lua_setfield(L, -2, name);
+    }
+    if (const auto* script = std::any_cast<LuaValue>(&info.UserData())) {
+      script->Push(L);
+      lua_setfield(L, -2, "UserData");
     }
   }
 };

@@ -18,6 +18,7 @@
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/pointer_events.h"
+#include "resources/loader/resource_loader.h"
 
 void Util::TriggerClickEvent(engine::SceneObject& go) {
   engine::PointerEventData click;
@@ -90,6 +91,18 @@ void Util::SetRenderScale(float scale) {
                                 "', not '" + engine::RenderPipelineAsset::kPipelineInUse + "'");
   }
   asset->renderScale = scale;
+}
+
+void Util::UpdatePipelineAsset(const std::string& assetPath) {
+  const std::shared_ptr<engine::Asset> loaded = ResourceLoader::LoadObj(assetPath);
+  if (!loaded) return;
+  const auto asset = engine::AssetCast<engine::RenderPipelineAsset>(loaded);
+  if (!asset || !asset->IsForPipelineInUse()) {
+    throw std::invalid_argument("UpdatePipelineAsset: '" + assetPath + "' is not a render-pipeline asset of the pipeline '" +
+                                engine::RenderPipelineAsset::kPipelineInUse + "'");
+  }
+  engine::QualitySettings::set_renderPipeline(asset.get());
+  engine::GraphicsSettings::set_renderPipelineAsset(asset.get());
 }
 
 void Util::ChangeLayer(engine::SceneObject& go, int layer) { EngineExtension::SetLayerRecursively(go, layer); }

@@ -36,6 +36,11 @@ class Util {
   // Sets the active pipeline asset's render scale; nothing without one.
   // Throws std::invalid_argument for an asset of another pipeline.
   static void SetRenderScale(float scale);
+  // Loads the pipeline asset at `assetPath` through the resource loader (which
+  // keeps it loaded) and installs it in the quality and graphics slots;
+  // nothing for a missing asset; std::invalid_argument for another asset or
+  // a pipeline asset of another pipeline.
+  static void UpdatePipelineAsset(const std::string& assetPath);
 
   static void ChangeLayer(engine::SceneObject& go, int layer);
   // Signed angle in degrees from the base direction of `direct` (3 right,

@@ -1,10 +1,26 @@
-// The scripts' view of Util; vectors cross as separate numbers.
+// The scripts' view of Util; vectors cross as separate numbers, maps of
+// string to object as tables.
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "core/util/util.h"
 #include "core/util/util_bindings.h"
 #include "platform/lua/lua_bind.h"
+#include "platform/lua/lua_value.h"
+
+namespace {
+
+// The analytics SDK's provider of dynamic super-properties: it answers the
+// live table it was made with, so the scripts may change the properties
+// after handing the provider over.
+class CustomDynamicSuperProperties final : public engine::Object {
+ public:
+  explicit CustomDynamicSuperProperties(engine::lua::LuaTable properties) : tmp(std::move(properties)) {}
+  engine::lua::LuaTable tmp;
+};
+
+}  // namespace
 
 void BindUtilStatics() {
   engine::lua::Bind<Util>("Util")
@@ -30,6 +46,11 @@ void BindUtilStatics() {
                 sx = s.x, sy = s.y;
               })
       .Static("SetRenderScale", &Util::SetRenderScale)
+      .Static("UpdatePipelineAsset", &Util::UpdatePipelineAsset)
+      .Static("CreateStringObjDict", [] { return std::map<std::string, engine::lua::LuaValue>(); })
       .Static("ChangeLayer", &Util::ChangeLayer)
       .Static("Vector2SignedAngle", &Util::Vector2SignedAngle);
+  engine::lua::Bind<CustomDynamicSuperProperties>("Util.CustomDynamicSuperProperties")
+      .Constructor<engine::lua::LuaTable>()
+      .Method("GetDynamicSuperProperties", [](CustomDynamicSuperProperties& p) { return p.tmp; });
 }

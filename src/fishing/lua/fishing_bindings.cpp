@@ -34,63 +34,66 @@ void BindNet(engine::lua::ClassBinder<Bullet>& b) {
 
 void BindRegistry() {
   using engine::lua::Bind;
-  auto game = [] { return GameMan::Instance(); };
+  // The singletons' members are on their Instance (GameMan.Instance:InitGameInfo()).
   Bind<GameMan>("GameMan")
-      .Static("InitGameInfo", [game] { game()->InitGameInfo(); })
-      .Static("SetCameraInfo",
-              [game](engine::Camera* f, engine::Camera* p, engine::Camera* u, int per, int normal, int dist) {
-                game()->SetCameraInfo(f, p, u, per, normal, dist);
+      .StaticProperty("Instance", [] { return GameMan::Instance().get(); })
+      .Static("Destroy", [] { GameMan::Destroy(); })
+      .Method("InitGameInfo", [](GameMan& g) { g.InitGameInfo(); })
+      .Method("SetCameraInfo",
+              [](GameMan& g, engine::Camera* f, engine::Camera* p, engine::Camera* u, int per, int normal, int dist) {
+                g.SetCameraInfo(f, p, u, per, normal, dist);
               })
-      .Static("InitBulletWorldPos", [game] { game()->InitBulletWorldPos(); })
-      .Static("SetOnlyFishPerState", [game](bool s) { game()->SetOnlyFishPerState(s); })
-      .Static("ClearGameInfo", [game] { game()->ClearGameInfo(); })
-      .Static("GetFishIdInBox", [game](engine::Transform* t, float x, float y, int need) {
-        return game()->GetFishIdInBox(t, x, y, need);
+      .Method("InitBulletWorldPos", [](GameMan& g) { g.InitBulletWorldPos(); })
+      .Method("SetOnlyFishPerState", [](GameMan& g, bool s) { g.SetOnlyFishPerState(s); })
+      .Method("ClearGameInfo", [](GameMan& g) { g.ClearGameInfo(); })
+      .Method("GetFishIdInBox", [](GameMan& g, engine::Transform* t, float x, float y, int need) {
+        return g.GetFishIdInBox(t, x, y, need);
       })
-      .Static("GetUniqueFishIdInBox", [game](engine::Transform* t, float x, float y, int need) {
-        return game()->GetUniqueFishIdInBox(t, x, y, need);
+      .Method("GetUniqueFishIdInBox", [](GameMan& g, engine::Transform* t, float x, float y, int need) {
+        return g.GetUniqueFishIdInBox(t, x, y, need);
       })
-      .Static("ScreenToWorldPos",
-              [game](float x, float y, float z, float& ox, float& oy, float& oz) {
-                const glm::vec3 p = game()->ScreenToWorldPos({x, y, z});
+      .Method("ScreenToWorldPos",
+              [](GameMan& g, float x, float y, float z, float& ox, float& oy, float& oz) {
+                const glm::vec3 p = g.ScreenToWorldPos({x, y, z});
                 ox = p.x, oy = p.y, oz = p.z;
               })
-      .Static("UIWorldToFishWorldPos",
-              [game](float x, float y, float z, float& ox, float& oy, float& oz) {
-                const glm::vec3 p = game()->UIWorldToFishWorldPos({x, y, z});
+      .Method("UIWorldToFishWorldPos",
+              [](GameMan& g, float x, float y, float z, float& ox, float& oy, float& oz) {
+                const glm::vec3 p = g.UIWorldToFishWorldPos({x, y, z});
                 ox = p.x, oy = p.y, oz = p.z;
               })
-      .Static("SetShootObj", [game](int seat, engine::SceneObject* o) { game()->SetShootObj(seat, o); })
-      .Static("GetShootObj", [game](int seat) { return game()->GetShootObj(seat); })
-      .Static("RemoveShootObj", [game](int seat) { game()->RemoveShootObj(seat); })
-      .Static("SetPetShootObj", [game](int seat, engine::SceneObject* o) { game()->SetPetShootObj(seat, o); })
-      .Static("GetPetShootObj", [game](int seat) { return game()->GetPetShootObj(seat); })
-      .Static("RemovePetShootObj", [game](int seat) { game()->RemovePetShootObj(seat); })
-      .StaticProperty("cameraFish", [game] { return game()->cameraFish.Get(); },
-                      [game](engine::Camera* c) { game()->cameraFish = c; })
-      .StaticProperty("fMinWorldBulletPosX", [game] { return game()->fMinWorldBulletPosX; },
-                      [game](float v) { game()->fMinWorldBulletPosX = v; })
-      .StaticProperty("fMaxWorldBulletPosX", [game] { return game()->fMaxWorldBulletPosX; },
-                      [game](float v) { game()->fMaxWorldBulletPosX = v; })
-      .StaticProperty("fMinWorldBulletPosY", [game] { return game()->fMinWorldBulletPosY; },
-                      [game](float v) { game()->fMinWorldBulletPosY = v; })
-      .StaticProperty("fMaxWorldBulletPosY", [game] { return game()->fMaxWorldBulletPosY; },
-                      [game](float v) { game()->fMaxWorldBulletPosY = v; })
-      .StaticProperty("iPhysicLayerPer", [game] { return game()->iPhysicLayerPer; },
-                      [game](int v) { game()->iPhysicLayerPer = v; })
-      .StaticProperty("iNormalPhySicLayerPer", [game] { return game()->iNormalPhySicLayerPer; },
-                      [game](int v) { game()->iNormalPhySicLayerPer = v; })
-      .StaticProperty("iMaxDistance", [game] { return game()->iMaxDistance; },
-                      [game](int v) { game()->iMaxDistance = v; });
+      .Method("SetShootObj", [](GameMan& g, int seat, engine::SceneObject* o) { g.SetShootObj(seat, o); })
+      .Method("GetShootObj", [](GameMan& g, int seat) { return g.GetShootObj(seat); })
+      .Method("RemoveShootObj", [](GameMan& g, int seat) { g.RemoveShootObj(seat); })
+      .Method("SetPetShootObj", [](GameMan& g, int seat, engine::SceneObject* o) { g.SetPetShootObj(seat, o); })
+      .Method("GetPetShootObj", [](GameMan& g, int seat) { return g.GetPetShootObj(seat); })
+      .Method("RemovePetShootObj", [](GameMan& g, int seat) { g.RemovePetShootObj(seat); })
+      .Property("cameraFish", [](GameMan& g) { return g.cameraFish.Get(); },
+                [](GameMan& g, engine::Camera* c) { g.cameraFish = c; })
+      .Property("fMinWorldBulletPosX", [](GameMan& g) { return g.fMinWorldBulletPosX; },
+                [](GameMan& g, float v) { g.fMinWorldBulletPosX = v; })
+      .Property("fMaxWorldBulletPosX", [](GameMan& g) { return g.fMaxWorldBulletPosX; },
+                [](GameMan& g, float v) { g.fMaxWorldBulletPosX = v; })
+      .Property("fMinWorldBulletPosY", [](GameMan& g) { return g.fMinWorldBulletPosY; },
+                [](GameMan& g, float v) { g.fMinWorldBulletPosY = v; })
+      .Property("fMaxWorldBulletPosY", [](GameMan& g) { return g.fMaxWorldBulletPosY; },
+                [](GameMan& g, float v) { g.fMaxWorldBulletPosY = v; })
+      .Property("iPhysicLayerPer", [](GameMan& g) { return g.iPhysicLayerPer; },
+                [](GameMan& g, int v) { g.iPhysicLayerPer = v; })
+      .Property("iNormalPhySicLayerPer", [](GameMan& g) { return g.iNormalPhySicLayerPer; },
+                [](GameMan& g, int v) { g.iNormalPhySicLayerPer = v; })
+      .Property("iMaxDistance", [](GameMan& g) { return g.iMaxDistance; },
+                [](GameMan& g, int v) { g.iMaxDistance = v; });
 
-  auto man = [] { return FishMan::Instance(); };
   Bind<FishMan>("FishMan")
-      .Static("AddFishInfo", [man](int id, FishStatusControl* f) { man()->AddFishInfo(id, f); })
-      .Static("RemoveFishInfo", [man](int id) { man()->RemoveFishInfo(id); })
-      .Static("GetFishInfo", [man](int id) { return man()->GetFishInfo(id); })
-      .Static("ClearFishInfo", [man] { man()->ClearFishInfo(); })
-      .StaticProperty("bNotHaveFishPerState", [man] { return man()->bNotHaveFishPerState; },
-                      [man](bool v) { man()->bNotHaveFishPerState = v; });
+      .StaticProperty("Instance", [] { return FishMan::Instance().get(); })
+      .Static("Destroy", [] { FishMan::Destroy(); })
+      .Method("AddFishInfo", [](FishMan& m, int id, FishStatusControl* f) { m.AddFishInfo(id, f); })
+      .Method("RemoveFishInfo", [](FishMan& m, int id) { m.RemoveFishInfo(id); })
+      .Method("GetFishInfo", [](FishMan& m, int id) { return m.GetFishInfo(id); })
+      .Method("ClearFishInfo", [](FishMan& m) { m.ClearFishInfo(); })
+      .Property("bNotHaveFishPerState", [](FishMan& m) { return m.bNotHaveFishPerState; },
+                [](FishMan& m, bool v) { m.bNotHaveFishPerState = v; });
 
   Bind<FishStatusControl>("FishStatusControl")
       .Base<engine::Behaviour>()

@@ -10,8 +10,9 @@
 
 class FishStatusControl;
 
-class FishMan : public Singleton<FishMan> {
+class FishMan : public Singleton<FishMan>, public engine::Object {
  public:
+  using Singleton<FishMan>::Destroy;
   void AddFishInfo(int iFishId, FishStatusControl* fishStatusControl);
   void RemoveFishInfo(int iFishId);
   // Null for an unknown id or a component destroyed since it was added.

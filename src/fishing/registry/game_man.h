@@ -15,8 +15,9 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
-class GameMan : public Singleton<GameMan> {
+class GameMan : public Singleton<GameMan>, public engine::Object {
  public:
+  using Singleton<GameMan>::Destroy;
   void InitGameInfo();
   void SetCameraInfo(engine::Camera* fishCamera, engine::Camera* fishPerCamera, engine::Camera* uiCamera,
                      int physicLayerPer, int normalPhysicLayer, int maxDistance);

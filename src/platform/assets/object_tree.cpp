@@ -188,6 +188,14 @@ void SetListField(Component& component, const FieldInfo& field, const json& valu
     }
   }
   field.set_refs(component, entries);
+  if (field.set_texts) {
+    std::vector<std::string> texts;
+    for (const json& item : value) {
+      const auto it = item.find(field.record_text);
+      texts.push_back(it != item.end() && it->is_string() ? it->get<std::string>() : std::string());
+    }
+    field.set_texts(component, texts);
+  }
 }
 
 }  // namespace
@@ -283,13 +291,18 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
       if (field->kind == FieldInfo::Kind::ReferenceList) {
         // A list that does not fit keeps its default.
         const std::vector<Object*> before = field->get_refs(*p.component);
+        const std::vector<std::string> texts_before =
+            field->get_texts ? field->get_texts(*p.component) : std::vector<std::string>();
         bool skipped = false;
         auto skip_list = [&](const std::string& why) {
           skipped = true;
           skip(why);
         };
         SetListField(*p.component, *field, value, assets_, skip_list, find_object);
-        if (skipped) field->set_refs(*p.component, before);
+        if (skipped) {
+          field->set_refs(*p.component, before);
+          if (field->set_texts) field->set_texts(*p.component, texts_before);
+        }
         continue;
       }
       if (value.is_null()) {

@@ -28,6 +28,9 @@ class Texture2D : public Asset {
   const std::vector<Color32>& pixels() const { return pixels_; }
   Color32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color32 color);
+  // Hands the pixels set since to the graphics device (headless: counted).
+  void Apply() { ++uploads_; }
+  int uploads() const { return uploads_; }
 
   // Replaces size and pixels with the decoded PNG; false (logged, texture
   // unchanged) when the bytes are not a PNG image. The file's stored samples
@@ -46,6 +49,7 @@ class Texture2D : public Asset {
   int width_;
   int height_;
   std::vector<Color32> pixels_;
+  int uploads_ = 0;
 };
 
 }  // namespace engine

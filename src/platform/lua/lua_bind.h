@@ -215,6 +215,17 @@ class ClassBinder {
                          std::make_unique<detail::EventMember<decltype(resolve)>>(resolve));
     return *this;
   }
+  // An event of a type derived from Multicast (a native event type that
+  // scripts listen to as well).
+  template <class M, class B = typename M::MulticastBase>
+    requires(!std::is_same_v<M, B>)
+  ClassBinder& Event(std::string_view name, M T::*event) {
+    RequireObject();
+    auto resolve = [event](Object* self) -> B& { return static_cast<T*>(self)->*event; };
+    detail::AddMember(info_.members, info_, name,
+                         std::make_unique<detail::EventMember<decltype(resolve)>>(resolve));
+    return *this;
+  }
   template <class... A>
   ClassBinder& StaticEvent(std::string_view name, Multicast<A...>* event) {
     auto resolve = [event](Object*) -> Multicast<A...>& { return *event; };

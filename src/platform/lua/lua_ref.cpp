@@ -59,13 +59,9 @@ void LuaRef::Reset() {
   env_.reset();
 }
 
-bool LuaRef::Push(lua_State* L) const {
-  if (IsNull() || !env_ || env_->L == nullptr || detail::EnvState::From(L) != env_.get()) {
-    lua_pushnil(L);
-    return IsNull();
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-  return true;
+bool LuaRef::PushNil(lua_State* L) const {
+  lua_pushnil(L);
+  return IsNull();
 }
 
 bool LuaRef::SameAs(const LuaRef& other) const {

@@ -45,7 +45,11 @@ class LuaRef {
 
   // Pushes the value onto `L` (nil when null, closed, or of another
   // environment); false when it pushed nil for one of those reasons.
-  bool Push(lua_State* L) const;
+  bool Push(lua_State* L) const {
+    if (IsNull() || !env_ || env_->L == nullptr || detail::EnvState::From(L) != env_.get()) return PushNil(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    return true;
+  }
   // Raw identity: both refer to the same Lua value of the same environment.
   bool SameAs(const LuaRef& other) const;
   // Drops the value (the reference becomes null).
@@ -67,6 +71,7 @@ class LuaRef {
  protected:
   void Took() { live_.fetch_add(1, std::memory_order_relaxed); }
   void WarnClosed() const;
+  bool PushNil(lua_State* L) const;
 
   std::shared_ptr<detail::EnvState> env_;
   int ref_ = LUA_NOREF;

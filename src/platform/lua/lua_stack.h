@@ -245,6 +245,12 @@ struct Stack<LuaFunction> {
   static void Push(lua_State* L, const LuaFunction& v) { v.Push(L); }
 };
 
+// A value native code already holds a reference to, pushed as it is.
+template <>
+struct Stack<LuaRef> {
+  static void Push(lua_State* L, const LuaRef& v) { v.Push(L); }
+};
+
 template <>
 struct Stack<LuaValue> {
   static constexpr const char* kName = "value";

@@ -24,6 +24,8 @@ template <class... A>
 class Multicast {
  public:
   using Handler = std::function<void(A...)>;
+  // What a class derived from an event is bound as.
+  using MulticastBase = Multicast;
 
   // Native listeners are removed by the id Add answered.
   int Add(Handler handler) {

@@ -28,6 +28,12 @@ void Behaviour::FixedUpdate() { World::Get().MarkUnused(this, kNoFixedUpdate); }
 void Behaviour::Update() { World::Get().MarkUnused(this, kNoUpdate); }
 void Behaviour::LateUpdate() { World::Get().MarkUnused(this, kNoLateUpdate); }
 
+void Behaviour::ResumeFrameCallbacks() {
+  if (unused_ == 0) return;
+  unused_ = 0;
+  World::Get().ResumeFrameCallbacks(this);
+}
+
 RoutineRef Behaviour::StartRoutine(Routine routine) {
   const SceneObject* o = sceneObject();
   if (!o || !o->activeInHierarchy() || isBeingDestroyed()) {

@@ -65,6 +65,12 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
   virtual void OnApplicationQuit() {}
 
+  // Brings the frame callbacks marked unused back into the frame loop, for a
+  // behaviour that learns at run time which ones it has (the Lua-forwarding
+  // components, whose functions scripts set). From the next walk on they
+  // take their turn after the others.
+  void ResumeFrameCallbacks();
+
  private:
   friend class World;
   friend class Engine;

@@ -71,6 +71,12 @@ struct FieldInfo {
   std::vector<std::string> record_members;
   std::function<std::vector<Object*>(const Component&)> get_refs;
   std::function<bool(Component&, const std::vector<Object*>&)> set_refs;
+  // Records that also carry a text (a view's named parts): the member's
+  // name, every record's text in order, and setting them on the records
+  // there are (replacing the references keeps each record's text).
+  std::string record_text;
+  std::function<std::vector<std::string>(const Component&)> get_texts;
+  std::function<void(Component&, const std::vector<std::string>&)> set_texts;
 };
 
 // One reference member of a record that a reference-record list holds.
@@ -248,6 +254,33 @@ class ComponentTypeBuilder {
       return true;
     };
     type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A list of records of a text member and weak references.
+  template <class R, class... U>
+  ComponentTypeBuilder& NamedRefRecords(std::string name, std::vector<std::unique_ptr<R>> T::*member,
+                                        std::string textName, std::string R::*text, RecordRef<R, U>... members) {
+    RefRecords(std::move(name), member, members...);
+    FieldInfo& f = type_->fields_.back();
+    f.record_text = std::move(textName);
+    f.get_texts = [member, text](const Component& c) {
+      std::vector<std::string> out;
+      for (const auto& record : static_cast<const T&>(c).*member) out.push_back(record ? (*record).*text : "");
+      return out;
+    };
+    f.set_texts = [member, text](Component& c, const std::vector<std::string>& texts) {
+      auto& list = static_cast<T&>(c).*member;
+      for (size_t i = 0; i < list.size() && i < texts.size(); ++i)
+        if (list[i]) (*list[i]).*text = texts[i];
+    };
+    f.set_refs = [refs = std::move(f.set_refs), get = f.get_texts, put = f.set_texts](
+                     Component& c, const std::vector<Object*>& objects) {
+      const std::vector<std::string> kept = get(c);
+      if (!refs(c, objects)) return false;
+      put(c, kept);
+      return true;
+    };
     return *this;
   }
 

@@ -75,6 +75,7 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
       f->set_ref(to, f->get_ref(from));
     } else if (f->kind == FieldInfo::Kind::ReferenceList) {
       f->set_refs(to, f->get_refs(from));
+      if (f->set_texts) f->set_texts(to, f->get_texts(from));
     } else {
       std::vector<FieldReference> refs;
       const nlohmann::json value = f->get_structured(from, refs);

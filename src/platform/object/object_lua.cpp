@@ -1,5 +1,8 @@
 // engine.Object, engine.SceneObject, engine.Component, engine.Behaviour and
 // engine.Transform. Vectors cross as separate numbers.
+#include <stdexcept>
+
+#include "platform/assets/template.h"
 #include "platform/lua/engine_bindings.h"
 #include "platform/lua/lua_bind.h"
 #include "platform/object/behaviour.h"
@@ -11,7 +14,20 @@ void engine::lua::BindObjectClasses() {
       .Property("name", [](Object& o) { return o.name(); }, [](Object& o, std::string name) { o.set_name(name); })
       .Static("Destroy", [](Object* object) { Object::Destroy(object); })
       .Static("Destroy", [](Object* object, float delay) { Object::Destroy(object, delay); })
-      .Static("DestroyImmediate", [](Object* object) { Object::DestroyImmediate(object); });
+      .Static("DestroyImmediate", [](Object* object) { Object::DestroyImmediate(object); })
+      // A copy of a scene object (a component's object), or a template's new
+      // object tree; below `parent` when given.
+      .Static(
+          "Instantiate",
+          [](Object* original, Transform* parent) -> SceneObject* {
+            if (const auto* tree = dynamic_cast<const Template*>(original)) return tree->Instantiate(parent);
+            if (const auto* object = dynamic_cast<const SceneObject*>(original))
+              return SceneObject::Instantiate(object, parent);
+            if (const auto* component = dynamic_cast<const Component*>(original))
+              return SceneObject::Instantiate(component->sceneObject(), parent);
+            throw std::invalid_argument("Instantiate: a scene object, a component or a template is expected");
+          },
+          Defaults(static_cast<Transform*>(nullptr)));
 
   Bind<SceneObject>("engine.SceneObject")
       .Base<Object>()

@@ -155,6 +155,10 @@ void World::MarkUnused(Behaviour* b, uint8_t callback) {
   if (callback & Behaviour::kNoFixedUpdate) fixed_updates_.Remove(b);
 }
 
+void World::ResumeFrameCallbacks(Behaviour* b) {
+  if (b->live_ && b->started_) Register(b);
+}
+
 void World::RunStarts() {
   starts_.Drain([this](Behaviour* b) {
     starts_.Remove(b);

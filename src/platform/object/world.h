@@ -57,6 +57,8 @@ class World {
   // hierarchy order; callbacks may create or destroy anything meanwhile.
   void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
   void MarkUnused(Behaviour* behaviour, uint8_t callback);
+  // Back on the frame lists once nothing is marked unused any more.
+  void ResumeFrameCallbacks(Behaviour* behaviour);
   // Takes a behaviour off every callback list (one freed outside the world's paths).
   void Forget(Behaviour* behaviour) { Unregister(behaviour); }
 

@@ -102,6 +102,7 @@ class TypeBuilder {
       if constexpr (sizeof...(A) == 0) {
         (static_cast<T*>(object)->*fn)();
       } else {
+        (void)fn;  // only calls without arguments are made through here
         throw std::invalid_argument("parameter count mismatch");
       }
     });
@@ -112,6 +113,7 @@ class TypeBuilder {
       if constexpr (sizeof...(A) == 0) {
         fn();
       } else {
+        (void)fn;  // only calls without arguments are made through here
         throw std::invalid_argument("parameter count mismatch");
       }
     });

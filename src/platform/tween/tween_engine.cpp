@@ -25,6 +25,7 @@ struct State {
   int tweens = 0;
   int sequences = 0;
   std::vector<std::unique_ptr<Tween>> live;
+  int updating = 0;
   std::vector<std::shared_ptr<Sequence>> sequences_live;
   Handle<SceneObject> runner;
 };
@@ -87,14 +88,31 @@ std::shared_ptr<Sequence> TweenEngine::NewSequence() {
   return sequence;
 }
 
+namespace {
+
+// Calls `f` on each tween live now. Callbacks that `f` sets off may start
+// tweens (they are not walked) or clear the engine (the list stays until the
+// outermost walk ends, then ended tweens are freed).
+template <class F>
+void ForEachLive(F f) {
+  State& s = S();
+  const size_t count = s.live.size();
+  ++s.updating;
+  for (size_t i = 0; i < count && i < s.live.size(); ++i) f(*s.live[i]);
+  --s.updating;
+  if (!s.updating) std::erase_if(s.live, [](const std::unique_ptr<Tween>& t) { return !t->IsActive(); });
+}
+
+}  // namespace
+
 int TweenEngine::Kill(ObjectRef target) {
   int killed = 0;
-  for (auto& tween : S().live) {
-    if (tween->IsActive() && tween->target_ == target) {
-      tween->Kill();
+  ForEachLive([&](Tween& tween) {
+    if (tween.IsActive() && tween.target_ == target) {
+      tween.Kill();
       ++killed;
     }
-  }
+  });
   for (auto& sequence : S().sequences_live) {
     if (sequence->IsActive() && sequence->target() == target) {
       sequence->Kill();
@@ -106,15 +124,11 @@ int TweenEngine::Kill(ObjectRef target) {
 
 int TweenEngine::KillAll(bool complete) {
   int killed = 0;
-  auto& live = S().live;
-  // Completion callbacks may start tweens: those live on.
-  const size_t count = live.size();
-  for (size_t i = 0; i < count; ++i) {
-    Tween* tween = live[i].get();
-    if (!tween->IsActive()) continue;
-    tween->Kill(complete);
+  ForEachLive([&](Tween& tween) {
+    if (!tween.IsActive()) return;
+    tween.Kill(complete);
     ++killed;
-  }
+  });
   return killed;
 }
 
@@ -142,12 +156,33 @@ int TweenEngine::ActiveTweens() {
   return static_cast<int>(std::count_if(live.begin(), live.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
+std::optional<std::vector<ObjectRef>> TweenEngine::PlayingTargets() {
+  if (ActiveTweens() == 0) return std::nullopt;
+  std::vector<ObjectRef> targets;
+  for (const auto& t : S().live)
+    if (t->IsPlaying()) targets.push_back(t->target());
+  return targets;
+}
+
+std::optional<int> TweenEngine::PausedTweens() {
+  const auto& live = S().live;
+  const int paused = static_cast<int>(
+      std::count_if(live.begin(), live.end(), [](const auto& t) { return t->IsActive() && !t->IsPlaying(); }));
+  return paused > 0 ? std::optional<int>(paused) : std::nullopt;
+}
+
 void TweenEngine::Clear() {
   State& s = S();
-  auto dropped = std::move(s.live);
-  s.live.clear();
-  for (auto& tween : dropped) tween->Kill();
-  dropped.clear();
+  if (s.updating) {
+    // Called from a tween's callback: the update still walks the list, so
+    // the tweens end now and are freed when it sweeps.
+    for (auto& tween : s.live) tween->Kill();
+  } else {
+    auto dropped = std::move(s.live);
+    s.live.clear();
+    for (auto& tween : dropped) tween->Kill();
+    dropped.clear();
+  }
   auto sequences = std::move(s.sequences_live);
   s.sequences_live.clear();
   for (auto& sequence : sequences) sequence->Kill();
@@ -155,16 +190,9 @@ void TweenEngine::Clear() {
 }
 
 void TweenEngine::Update(float dt) {
-  auto& live = S().live;
-  // Completion callbacks may start tweens: walk by index, sweep after.
   const float unscaled = Time::unscaledDeltaTime();
   // Tweens started by callbacks during this update play from the next one.
-  const size_t count = live.size();
-  for (size_t i = 0; i < count; ++i) {
-    Tween* tween = live[i].get();
-    tween->Step(dt, unscaled);
-  }
-  std::erase_if(live, [](const std::unique_ptr<Tween>& t) { return !t->IsActive(); });
+  ForEachLive([&](Tween& tween) { tween.Step(dt, unscaled); });
   auto& sequences = S().sequences_live;
   for (size_t i = 0; i < sequences.size(); ++i) {
     std::shared_ptr<Sequence> sequence = sequences[i];

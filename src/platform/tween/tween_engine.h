@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -96,6 +97,11 @@ class TweenEngine {
 
   static int ActiveTweens();
   static int ActiveSequences();
+  // For reports: the targets of the playing tweens in the order they started
+  // (empty ones included), none while no tween is active; the number of
+  // paused tweens, none while no tween is paused.
+  static std::optional<std::vector<ObjectRef>> PlayingTargets();
+  static std::optional<int> PausedTweens();
   // Kills every tween (no completion) and forgets the start-up settings.
   static void Clear();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/object/behaviour.h"
+#include "platform/ui/pointer_events.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class ClickEvent {
   std::vector<Listener> runtime_;
 };
 
-class Button : public Behaviour {
+class Button : public Behaviour, public PointerClickHandler {
  public:
   static void RegisterType();
   ClickEvent onClick;
@@ -39,6 +40,7 @@ class Button : public Behaviour {
   // A click from the event system: nothing while the button is not live
   // (disabled or on an inactive object).
   void Press();
+  void OnPointerClick(PointerEventData&) override { Press(); }
 };
 
 }  // namespace engine

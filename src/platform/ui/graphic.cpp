@@ -4,5 +4,6 @@
 #include "platform/object/component_registry.h"
 
 void engine::Graphic::RegisterType() {
-  NOX_COMPONENT(engine::Graphic, "UI.Graphic", engine::Behaviour).Field("color", &engine::Graphic::color);
+  NOX_COMPONENT(engine::Graphic, "UI.Graphic", engine::Behaviour).Field("color", &engine::Graphic::color)
+      .Field("raycastTarget", &engine::Graphic::raycastTarget);
 }

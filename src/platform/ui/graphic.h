@@ -13,6 +13,8 @@ class Graphic : public Behaviour {
   // Makes the type known by name (templates, scenes); idempotent.
   static void RegisterType();
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  // Whether UI raycasts can hit it.
+  bool raycastTarget = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,6 @@
 #include "platform/object/component_registry.h"
 
 void engine::Image::RegisterType() {
-  Graphic::RegisterType();
-  NOX_COMPONENT(engine::Image, "UI.Image", engine::Graphic);
+  MaskableGraphic::RegisterType();
+  NOX_COMPONENT(engine::Image, "UI.Image", engine::MaskableGraphic);
 }

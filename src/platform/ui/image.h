@@ -5,11 +5,11 @@
 
 #include "platform/assets/asset.h"
 #include "platform/assets/sprite.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/maskable_graphic.h"
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public MaskableGraphic {
  public:
   // Makes the type known by name (templates, scenes); start-up calls it.
   static void RegisterType();

@@ -6,10 +6,10 @@
 
 #include <glm/vec4.hpp>
 
+#include "fishing/lua/path_record_lua.h"
 #include "platform/assets/asset.h"
 #include "platform/lua/lua_bind.h"
 #include "rendering/level/bake_data.h"
-#include "rendering/level/fishing3d_lua_value.h"
 #include "rendering/level/prefab_lightmap_data.h"
 #include "rendering/level/scene_data.h"
 
@@ -40,6 +40,7 @@ void BindLevelClasses() {
         .Property("levelSceneObject", &LevelData::levelSceneObject)
         .Property("playerInspectorPoints", &LevelData::playerInspectorPoints)
         .Property("fishLineIds", &LevelData::fishLineIds)
+        // The level's 3D path records, as tables by value.
         .Property("Fishing3DDatas", &LevelData::Fishing3DDatas)
         .Property("lightmapCount", &LevelData::lightmapCount)
         // The loader's cache keeps the asset; the script holds it weakly.

@@ -13,9 +13,19 @@ void LuaBehaviour::RegisterType() {
 
 void LuaBehaviour::Awake() { callbacks_.Forward(kAwake, this); }
 void LuaBehaviour::Start() { callbacks_.Forward(kStart, this); }
-void LuaBehaviour::Update() { callbacks_.Forward(kUpdate, this); }
-void LuaBehaviour::LateUpdate() { callbacks_.Forward(kLateUpdate, this); }
-void LuaBehaviour::FixedUpdate() { callbacks_.Forward(kFixedUpdate, this); }
+// The base versions take the behaviour off their frame list.
+void LuaBehaviour::Update() {
+  if (callbacks_.slot(kUpdate).IsNull()) return Behaviour::Update();
+  callbacks_.Forward(kUpdate, this);
+}
+void LuaBehaviour::LateUpdate() {
+  if (callbacks_.slot(kLateUpdate).IsNull()) return Behaviour::LateUpdate();
+  callbacks_.Forward(kLateUpdate, this);
+}
+void LuaBehaviour::FixedUpdate() {
+  if (callbacks_.slot(kFixedUpdate).IsNull()) return Behaviour::FixedUpdate();
+  callbacks_.Forward(kFixedUpdate, this);
+}
 void LuaBehaviour::OnEnable() { callbacks_.Forward(kEnable, this); }
 void LuaBehaviour::OnDisable() { callbacks_.Forward(kDisable, this); }
 void LuaBehaviour::OnApplicationFocus(bool focus) { callbacks_.Forward(kFocus, this, focus); }

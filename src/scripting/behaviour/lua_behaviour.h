@@ -1,6 +1,7 @@
 // Everything LuaBasicBehaviour forwards plus the per-frame, late per-frame
 // and fixed-step callbacks, every time. The interval fields are the scripts'
-// to read and write; only LuaFullBehaviour acts on them.
+// to read and write; only LuaFullBehaviour acts on them. A frame callback
+// without a function leaves the frame loop until a function is set.
 #pragma once
 
 #include "platform/object/behaviour.h"
@@ -33,4 +34,5 @@ class LuaBehaviour : public engine::Behaviour, public LuaScriptHost, public engi
  protected:
   explicit LuaBehaviour(const LuaCallbackNames& names) : LuaScriptHost(names) {}
   engine::Object* HostObject() override { return this; }
+  void SlotsChanged() override { ResumeFrameCallbacks(); }
 };

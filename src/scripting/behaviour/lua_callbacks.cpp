@@ -1,12 +1,21 @@
 #include "scripting/behaviour/lua_callbacks.h"
 
+#include "platform/lua/lua_stack.h"
 #include "scripting/env/lua_env_util.h"
 
 LuaCallbacks::LuaCallbacks(const LuaCallbackNames& names) : names_(names), slots_(static_cast<size_t>(names.size())) {}
 
 void LuaCallbacks::Attach(engine::Object* component, const engine::lua::LuaTable& table) {
   luaInstance = table;
+  attached_ = nullptr;
+  self_.Reset();
   if (table.IsNull()) return;
+  if (lua_State* L = table.State()) {
+    engine::lua::Stack<engine::Object*>::Push(L, component);
+    self_ = engine::lua::LuaRef(L, -1);
+    lua_pop(L, 1);
+    attached_ = component;
+  }
   const engine::lua::LuaTable global = LuaEnvUtil::Global();
   if (global.IsNull()) return;
   const auto helpers = global.Get<engine::lua::LuaTable>("native");

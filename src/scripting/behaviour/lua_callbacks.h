@@ -1,6 +1,8 @@
 // What a behaviour component holds of its Lua side: the instance table and
 // one function slot per name of its names table, read once from the table
-// (InitAllLuaFunction) and then called directly, with no table lookup.
+// (InitAllLuaFunction) and then called directly, with no table lookup. The
+// component's own userdata is referenced too, so a call passes it without
+// looking the object up in the environment's object cache.
 #pragma once
 
 #include <optional>
@@ -39,7 +41,12 @@ class LuaCallbacks {
   template <class Self, class... A>
   void Call(int index, Self* self, const A&... args) const {
     const engine::lua::LuaFunction& fn = slot(index);
-    if (!fn.IsNull()) fn.Call(self, args...);
+    if (fn.IsNull()) return;
+    if (static_cast<const engine::Object*>(self) == attached_ && !self_.IsNull()) {
+      fn.Call(self_, args...);
+    } else {
+      fn.Call(self, args...);
+    }
   }
   // An engine message of a forwarded name; false for a name it does not forward.
   template <class Self>
@@ -76,4 +83,6 @@ class LuaCallbacks {
   const LuaCallbackNames& names_;
   std::vector<engine::lua::LuaFunction> slots_;
   engine::lua::LuaTable luaInstance;
+  const engine::Object* attached_ = nullptr;  // the component whose userdata self_ is
+  engine::lua::LuaRef self_;
 };

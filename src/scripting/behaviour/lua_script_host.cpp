@@ -4,10 +4,15 @@ void LuaScriptHost::AttachLuaBehavior(const engine::lua::LuaTable& luaInstance) 
   callbacks_.Attach(HostObject(), luaInstance);
 }
 
-void LuaScriptHost::InitAllLuaFunction() { callbacks_.InitAll(); }
+void LuaScriptHost::InitAllLuaFunction() {
+  callbacks_.InitAll();
+  SlotsChanged();
+}
 
 bool LuaScriptHost::SetLuaCallback(std::string_view fieldName, const engine::lua::LuaFunction& luaFunc) {
-  return callbacks_.Set(fieldName, luaFunc);
+  if (!callbacks_.Set(fieldName, luaFunc)) return false;
+  SlotsChanged();
+  return true;
 }
 
 engine::lua::LuaFunction LuaScriptHost::GetLuaCallback(std::string_view fieldName) const {

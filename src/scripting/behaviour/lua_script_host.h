@@ -28,6 +28,8 @@ class LuaScriptHost {
   explicit LuaScriptHost(const LuaCallbackNames& names) : callbacks_(names) {}
   // The component itself, as the scripts see it.
   virtual engine::Object* HostObject() = 0;
+  // After function slots were set.
+  virtual void SlotsChanged() {}
 
   LuaCallbacks callbacks_;
 };

@@ -47,7 +47,8 @@ void BindLuaHelperClasses() {
         .Static("SetParentObj", &LuaUtil::SetParentObj)
         .Static("SetAsFirstSiblingObj", &LuaUtil::SetAsFirstSiblingObj)
         .Static("SetAsLastSiblingObj", &LuaUtil::SetAsLastSiblingObj)
-        .Static("SetSiblingIndexObj", &LuaUtil::SetSiblingIndexObj);
+        .Static("SetSiblingIndexObj", &LuaUtil::SetSiblingIndexObj)
+        .Static("GetRunningTweenInfo", &LuaUtil::GetRunningTweenInfo);
     return true;
   }();
   (void)bound;

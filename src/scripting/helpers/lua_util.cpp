@@ -8,10 +8,12 @@
 #include "core/util/qstring.h"
 #include "core/util/scene_object_extend.h"
 #include "core/util/util.h"
+#include "platform/console/console.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/text/number_format.h"
+#include "platform/tween/tween_engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "scripting/behaviour/lua_basic_behaviour.h"
@@ -255,6 +257,25 @@ void LuaUtil::SetAsLastSiblingObj(int32_t id) {
 }
 void LuaUtil::SetSiblingIndexObj(int32_t id, int32_t index) {
   if (engine::SceneObject* o = At(id)) o->transform()->SetSiblingIndex(index);
+}
+
+void LuaUtil::GetRunningTweenInfo() {
+  if (const auto playing = engine::TweenEngine::PlayingTargets()) {
+    engine::Console::Log("Start Calculate Running Tween: " + std::to_string(playing->size()));
+    int sequences = 0;
+    for (const engine::ObjectRef& ref : *playing) {
+      const engine::Object* target = ref.Get();
+      if (const auto* object = dynamic_cast<const engine::SceneObject*>(target)) {
+        engine::Console::Log("Running Tween.path = " + GetRealPath(object, object->name()));
+      } else if (target) {
+        ++sequences;
+        engine::Console::Log("Running Sequence name= " + target->name());
+      }
+    }
+    engine::Console::Log("End Calculate Running Tween, sequence Num: " + std::to_string(sequences));
+  }
+  if (const auto paused = engine::TweenEngine::PausedTweens())
+    engine::Console::Log("Paused Tween: " + std::to_string(*paused));
 }
 
 std::string LuaUtil::GetRealPath(const engine::SceneObject* obj, std::string spath) {

@@ -79,6 +79,11 @@ class LuaUtil {
   static void SetAsLastSiblingObj(int32_t id);
   static void SetSiblingIndexObj(int32_t id, int32_t index);
 
+  // Writes the tween engine's playing tweens (their objects' paths, or the
+  // names of their other targets) and the number of paused ones to the
+  // engine console.
+  static void GetRunningTweenInfo();
+
   // The table's size (the scripts only see ids).
   static int32_t ObjCount();
 

@@ -2,7 +2,15 @@
 
 #include "platform/object/component_registry.h"
 
-void ViewNodes::RegisterType() { NOX_COMPONENT(ViewNodes, "ViewNodes", engine::Behaviour).Field("FilePath", &ViewNodes::FilePath); }
+// Template form of a node list: [{"NodeName": "Title", "Node": {"object": "Title"}}, ...].
+void ViewNodes::RegisterType() {
+  using Node = engine::RecordRef<ViewNode, engine::Object>;
+  NOX_COMPONENT(ViewNodes, "ViewNodes", engine::Behaviour)
+      .Field("FilePath", &ViewNodes::FilePath)
+      .NamedRefRecords("Nodes", &ViewNodes::Nodes, "NodeName", &ViewNode::NodeName, Node{"Node", &ViewNode::Node})
+      .NamedRefRecords("AutoNodes", &ViewNodes::AutoNodes, "NodeName", &ViewNode::NodeName,
+                       Node{"Node", &ViewNode::Node});
+}
 
 ViewNodes::NodeList ViewNodes::CopyOf(const std::vector<ViewNode*>& nodes) {
   NodeList list;

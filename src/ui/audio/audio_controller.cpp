@@ -18,7 +18,9 @@ const std::string AudioController::AssetsResRootPath = "Assets/Res/";
 
 void AudioController::RegisterType() {
   SharedAudioPool::RegisterType();
-  NOX_COMPONENT(AudioController, "AudioController", engine::Behaviour);
+  NOX_COMPONENT(AudioController, "AudioController", engine::Behaviour)
+      .Field("AudioCategories", &AudioController::AudioCategories)
+      .Ref("AudioObjectPrefab", &AudioController::AudioObjectPrefab);
 }
 
 AudioController* AudioController::Instance() { return g_instance.Get(); }

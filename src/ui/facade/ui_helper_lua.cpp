@@ -12,10 +12,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/skeleton_graphic.h"
+#include "platform/ui/ui_particle.h"
 #include "platform/ui/text.h"
 #include "ui/facade/anchor_type.h"
 #include "ui/facade/ui_editor.h"
 #include "ui/helper/ui_helper.h"
+#include "ui/scroll/scroll_view.h"
 #include "ui/ui_bindings.h"
 
 namespace {
@@ -86,6 +89,15 @@ void BindUiEngineClasses() {
       .Base<engine::Behaviour>()
       .Property("matchWidthOrHeight", &engine::CanvasScaler::matchWidthOrHeight);
   Bind<UIEditor>("UIEditor").Base<engine::Behaviour>();
+  Bind<engine::SkeletonGraphic>("engine.SkeletonGraphic")
+      .Base<engine::Graphic>()
+      .Property("IsInBlackList", &engine::SkeletonGraphic::IsInBlackList)
+      .Method("Update", [](engine::SkeletonGraphic& g, float dt) { g.Update(dt); });
+  Bind<engine::UIParticle>("engine.UIParticle")
+      .Base<engine::Behaviour>()
+      .Property("IsInBlackList", &engine::UIParticle::IsInBlackList)
+      .StaticField("IsAllEnabled", &engine::UIParticle::IsAllEnabled)
+      .Static("SetEnable", &engine::UIParticle::SetEnable);
 }
 
 void BindUiHelperClasses() {
@@ -139,5 +151,28 @@ void BindUiHelperClasses() {
                 const glm::vec3 p = UIHelper::WorldToScreenPoint(camera, target);
                 x = p.x, y = p.y, z = p.z;
               })
-      .Static("IsInCameraScreen", &UIHelper::IsInCameraScreen);
+      .Static("IsInCameraScreen", &UIHelper::IsInCameraScreen)
+      .Static("TryGetScrollView", &UIHelper::TryGetScrollView)
+      .Static("AddCellLoad",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddCellLoad(target, ScriptCellLoad(std::move(fn)));
+              })
+      .Static("AddCellPosition",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddCellPosition(target, ScriptCellPosition(std::move(fn)));
+              })
+      .Static("AddSelectionChanged",
+              [](Object* target, std::optional<engine::lua::LuaFunction> fn) {
+                UIHelper::AddSelectionChanged(target, ScriptIndexCallback(std::move(fn)));
+              })
+      .Static("SetCellTotalCount", &UIHelper::SetCellTotalCount)
+      .Static("SelectCell", &UIHelper::SelectCell)
+      .Static("ScrollTo", &UIHelper::ScrollTo)
+      .Static("AddToBlackSkeleton", &UIHelper::AddToBlackSkeleton)
+      .Static("RemoveFromBlackSkeleton", &UIHelper::RemoveFromBlackSkeleton)
+      .Static("ClearBlackSkeleton", &UIHelper::ClearBlackSkeleton)
+      .Static("AddToBlackParticle", &UIHelper::AddToBlackParticle)
+      .Static("RemoveFromBlackParticle", &UIHelper::RemoveFromBlackParticle)
+      .Static("ClearBlackParticles", &UIHelper::ClearBlackParticles)
+      .Static("SetUIParticleEnable", &UIHelper::SetUIParticleEnable);
 }

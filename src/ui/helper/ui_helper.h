@@ -22,6 +22,8 @@
 
 namespace Orrin::UI {
 
+class ScrollView;
+
 class UIHelper {
  public:
   // What GetInstanceID answers for a missing object; the scripts may change it.
@@ -107,6 +109,25 @@ class UIHelper {
   // Whether that point lies within the screen, both bounds included; so a
   // missing camera or target, answered with (0, 0, 0), counts as inside.
   static bool IsInCameraScreen(const engine::Camera* camera, engine::Object* target);
+
+  // The scroll view on the target's object (false and null without one); the
+  // shortcuts below do nothing without one.
+  static bool TryGetScrollView(engine::Object* target, ScrollView*& view);
+  static void AddCellLoad(engine::Object* target, std::function<void(engine::SceneObject*, int)> callback);
+  static void AddCellPosition(engine::Object* target, std::function<void(engine::SceneObject*, float)> callback);
+  static void AddSelectionChanged(engine::Object* target, std::function<void(int)> callback);
+  static void SetCellTotalCount(engine::Object* target, int count);
+  static void SelectCell(engine::Object* target, int index);
+  static void ScrollTo(engine::Object* target, int index, float duration, int ease);
+
+  // The black lists of skeleton graphics and UI particles, and the UI particles' switch.
+  static void AddToBlackSkeleton(const std::string& name);
+  static void RemoveFromBlackSkeleton(const std::string& name);
+  static void ClearBlackSkeleton();
+  static void AddToBlackParticle(const std::string& name);
+  static void RemoveFromBlackParticle(const std::string& name);
+  static void ClearBlackParticles();
+  static void SetUIParticleEnable(bool flag);
 };
 
 }  // namespace Orrin::UI

@@ -8,6 +8,24 @@
 #include "platform/timeline/director.h"
 #include "ui/timeline/playable_behaviour_base.h"
 #include "ui/timeline/signal_manager.h"
+#include "ui/timeline/timeline_wrapper.h"
+
+namespace engine::lua {
+
+// An output binding reaches the scripts as a table {streamName, sourceObject}.
+template <>
+struct Stack<TimelineWrapper::PlayableBinding> {
+  static constexpr const char* kName = "table";
+  static void Push(lua_State* L, const TimelineWrapper::PlayableBinding& binding) {
+    lua_createtable(L, 0, 2);
+    Stack<std::string>::Push(L, binding.streamName);
+    lua_setfield(L, -2, "streamName");
+    Stack<engine::Object*>::Push(L, binding.sourceObject);
+    lua_setfield(L, -2, "sourceObject");
+  }
+};
+
+}  // namespace engine::lua
 
 void BindTimelineClasses() {
   static const bool once = [] {
@@ -28,6 +46,19 @@ void BindTimelineClasses() {
         .Property("start", [](engine::TimelineClip& c) { return c.start; })
         .Property("duration", [](engine::TimelineClip& c) { return c.duration; })
         .Property("end", &engine::TimelineClip::end);
+    Bind<engine::TrackAsset>("engine.TrackAsset")
+        .Base<engine::Object>()
+        .Property("muted", &engine::TrackAsset::muted);
+    Bind<TimelineWrapper>("TimelineWrapper")
+        .Static("InitPlayableDirectorInfo",
+                [](engine::Director* pd) {
+                  return engine::lua::detail::Owned<TimelineWrapper>{
+                      TimelineWrapper::InitPlayableDirectorInfo(pd).release()};
+                })
+        .Method("GetTrackAsset", &TimelineWrapper::GetTrackAsset)
+        .Method("GetClipAsset", &TimelineWrapper::GetClipAsset)
+        .Method("GetPlayableBinding",
+                [](TimelineWrapper&, engine::TrackAsset* track) { return TimelineWrapper::GetPlayableBinding(track); });
     Bind<PlayableBehaviourBase>("PlayableBehaviourBase")
         .Base<engine::Object>()
         .Property("Tag", &PlayableBehaviourBase::Tag)

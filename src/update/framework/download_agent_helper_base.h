@@ -11,15 +11,18 @@
 
 #include "core/event/event_handler.h"
 #include "core/pool/reference_pool.h"
+#include "platform/lua/multicast.h"
 #include "platform/object/behaviour.h"
 #include "update/framework/download_agent_helper_event_args.h"
 
 namespace GameEngine {
 
-// Handlers of one helper event; a record raised goes back to the pool after
-// every handler ran.
+// Handlers of one helper event: native handlers compared by what they call,
+// and script functions (`obj.Event:Add(fn)`, called with the sender and the
+// record) after them. A record raised goes back to the pool after every
+// handler ran, so a script keeps what it needs, not the record.
 template <class T>
-class HelperEvent {
+class HelperEvent : public engine::Multicast<engine::Object*, T*> {
  public:
   void Add(EventHandler<T> handler) {
     if (handler) m_Handlers.push_back(std::move(handler));
@@ -28,12 +31,13 @@ class HelperEvent {
     auto it = std::find(m_Handlers.begin(), m_Handlers.end(), handler);
     if (it != m_Handlers.end()) m_Handlers.erase(it);
   }
-  bool empty() const { return m_Handlers.empty(); }
+  bool empty() const { return m_Handlers.empty() && this->Empty(); }
   void Raise(engine::Object* sender, std::unique_ptr<T> e) {
     for (size_t i = 0; i < m_Handlers.size(); ++i) {
       const EventHandler<T> handler = m_Handlers[i];
       handler(sender, *e);
     }
+    this->Invoke(sender, e.get());
     ReferencePool::Release(std::move(e));
   }
 

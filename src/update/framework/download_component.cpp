@@ -10,7 +10,13 @@
 namespace GameEngine {
 
 void DownloadComponent::RegisterType() {
-  NOX_COMPONENT(DownloadComponent, "GameEngine.DownloadComponent", engine::Behaviour);
+  NOX_COMPONENT(DownloadComponent, "GameEngine.DownloadComponent", engine::Behaviour)
+      .Field("m_DownloadAgentHelperTypeName", &DownloadComponent::m_DownloadAgentHelperTypeName)
+      .Ref("m_CustomDownloadAgentHelper", &DownloadComponent::m_CustomDownloadAgentHelper)
+      .Field("m_DownloadAgentHelperCount", &DownloadComponent::m_DownloadAgentHelperCount)
+      .Field("m_Timeout", &DownloadComponent::m_Timeout)
+      .Field("m_FlushSize", &DownloadComponent::m_FlushSize)
+      .Ref("m_InstanceRoot", &DownloadComponent::m_InstanceRoot);
 }
 
 template <class T>

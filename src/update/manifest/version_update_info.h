@@ -26,6 +26,8 @@ class VersionUpdateInfo : public engine::Object {
   int32_t m_MaxDownloadCount = 0;
 
   std::shared_ptr<VersionUpdateInfo> Copy() const;
+  // All eleven fields onto `to`.
+  void CopyInto(VersionUpdateInfo& to) const;
 };
 
 using VersionUpdateInfoPtr = std::shared_ptr<VersionUpdateInfo>;

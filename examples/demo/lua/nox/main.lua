@@ -7,6 +7,7 @@ local Cameras = require("nox.demo.cameras")
 local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
+local ScrollList = require("nox.demo.scroll_list")
 
 local TREASURE = "demo/items/treasure.json"
 
@@ -41,6 +42,7 @@ function main()
     Log("timer fired at frame %d", frame)
   end)
   LoadTreasure()
+  if options.scrollList then ScrollList.Start(options.scrollList) end
   if options.checks then require("nox.demo.checks").Run(TREASURE) end
   if options.overlay then ApplicationHelper.EnableFPS(true) end
 end
@@ -92,5 +94,6 @@ function OnLuaUpdate(dt)
   -- By the third frame the camera control has started and found its features.
   if frame == 3 and cameraControl then Cameras.BossMode(cameraControl) end
   Measure()
+  ScrollList.Update(frame)
   Requests()
 end

@@ -19,11 +19,12 @@ local function Near(a, b) return math.abs(a - b) < 1e-3 end
 -- Vector members of the fishing classes under their own names, three numbers a vector.
 local function FishingNames()
   local camera = engine.SceneObject.Create("FishCamera"):AddComponent("Camera")
-  GameMan.SetCameraInfo(camera, nil, nil, 0, 2056, 10000)
-  local x, y, z = GameMan.ScreenToWorldPos(100, 50, 10)
-  local sx, sy, sz = GameMan.UIWorldToFishWorldPos(x, y, z)
+  local game = GameMan.Instance
+  game:SetCameraInfo(camera, nil, nil, 0, 2056, 10000)
+  local x, y, z = game:ScreenToWorldPos(100, 50, 10)
+  local sx, sy, sz = game:UIWorldToFishWorldPos(x, y, z)
   assert(Near(sx, 100) and Near(sy, 50) and Near(sz, 10), string.format("round trip gave %s %s %s", sx, sy, sz))
-  assert(GameMan.ScreenToWorldPosXYZ == nil, "the old name is still there")
+  assert(game.ScreenToWorldPosXYZ == nil, "the old name is still there")
   local fishObject = engine.SceneObject.Create("CheckFish")
   local fish = fishObject:AddComponent("FishStatusControl")
   local lx, ly, lz = fish:GetLockPos()
@@ -35,7 +36,7 @@ local function FishingNames()
   assert(bullet.fishStatusControl == fish, "fishStatusControl is not writable")
   local cosmetic = engine.SceneObject.Create("CheckCosmetic"):AddComponent("FishingNoHitBullet")
   assert(cosmetic.FlyToAimPosByTime ~= nil and cosmetic.FlyToAimPosByTimeXYZ == nil)
-  GameMan.ClearGameInfo()
+  game:ClearGameInfo()
   Report("fishing names", true)
 end
 

@@ -7,6 +7,7 @@
 --   quitAfterFrames      quit the app after that many frames
 --   measureFrames        report the real time of that many frames
 --   failInMain           raise a Lua error in main
+--   scrollList           build, scroll and check a recycling scroll list (nox.demo.scroll_list)
 --   checks               run the script-surface checks (nox.demo.checks)
 --   overlay              switch the performance overlay on
 -- A restart or a switch is done once: the request is taken out of the launch

@@ -1,0 +1,118 @@
+// 3D path records as the scripts see them inside a level asset: plain tables
+// with the records' field names, vectors as {x, y, z}. They cross by value
+// (a script never holds a native record); a missing key keeps the record's
+// default, and a read recomputes the durations as the file readers do.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "fishing/path/fishing_data.h"
+#include "platform/lua/lua_stack.h"
+
+namespace engine::lua {
+namespace detail {
+
+inline void PushVector(lua_State *L, const glm::vec3 &v) {
+  lua_createtable(L, 0, 3);
+  const std::pair<const char *, float> parts[] = {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+  for (const auto &[name, value] : parts) {
+    lua_pushnumber(L, value);
+    lua_setfield(L, -2, name);
+  }
+}
+
+// Reads field `name` of the table at `t` into `out` when present.
+template <class V>
+void ReadField(lua_State *L, int t, const char *name, V &out) {
+  if (lua_getfield(L, t, name) != LUA_TNIL) out = Stack<V>::Get(L, -1);
+  lua_pop(L, 1);
+}
+
+inline void ReadVector(lua_State *L, int t, const char *name, glm::vec3 &out) {
+  if (lua_getfield(L, t, name) == LUA_TTABLE) {
+    const int v = lua_absindex(L, -1);
+    ReadField(L, v, "x", out.x);
+    ReadField(L, v, "y", out.y);
+    ReadField(L, v, "z", out.z);
+  } else if (!lua_isnil(L, -1)) {
+    ThrowMismatch(L, -1, "table");
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace detail
+
+template <>
+struct Stack<UnusedInScript::Fishing3DData> {
+  static constexpr const char *kName = "table";
+  static bool Is(lua_State *L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static UnusedInScript::Fishing3DData Get(lua_State *L, int i) {
+    if (!Is(L, i)) detail::ThrowMismatch(L, i, kName);
+    const int t = lua_absindex(L, i);
+    UnusedInScript::Fishing3DData p;
+    detail::ReadVector(L, t, "WayPoint", p.WayPoint);
+    detail::ReadVector(L, t, "Rotation", p.Rotation);
+    detail::ReadVector(L, t, "Scale", p.Scale);
+    detail::ReadField(L, t, "Velocity", p.Velocity);
+    detail::ReadField(L, t, "AnimationName", p.AnimationName);
+    detail::ReadField(L, t, "Duration", p.Duration);
+    detail::ReadField(L, t, "StaySec", p.StaySec);
+    return p;
+  }
+  static void Push(lua_State *L, const UnusedInScript::Fishing3DData &p) {
+    lua_createtable(L, 0, 7);
+    const std::pair<const char *, const glm::vec3 *> vectors[] = {
+        {"WayPoint", &p.WayPoint}, {"Rotation", &p.Rotation}, {"Scale", &p.Scale}};
+    for (const auto &[name, v] : vectors) {
+      detail::PushVector(L, *v);
+      lua_setfield(L, -2, name);
+    }
+    const std::pair<const char *, float> numbers[] = {
+        {"Velocity", p.Velocity}, {"Duration", p.Duration}, {"StaySec", p.StaySec}};
+    for (const auto &[name, value] : numbers) {
+      lua_pushnumber(L, value);
+      lua_setfield(L, -2, name);
+    }
+    Stack<std::string>::Push(L, p.AnimationName);
+    lua_setfield(L, -2, "AnimationName");
+  }
+};
+
+template <>
+struct Stack<UnusedInScript::Fishing3DDatas> {
+  static constexpr const char *kName = "table";
+  static bool Is(lua_State *L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static UnusedInScript::Fishing3DDatas Get(lua_State *L, int i) {
+    if (!Is(L, i)) detail::ThrowMismatch(L, i, kName);
+    const int t = lua_absindex(L, i);
+    UnusedInScript::Fishing3DDatas d;
+    detail::ReadField(L, t, "ID", d.ID);
+    detail::ReadField(L, t, "Desc", d.Desc);
+    detail::ReadField(L, t, "Duration", d.Duration);
+    detail::ReadField(L, t, "MoveRadius", d.MoveRadius);
+    detail::ReadField(L, t, "RandomPointCount", d.RandomPointCount);
+    detail::ReadField(L, t, "Datas", d.Datas);
+    d.UpdateDuration();
+    return d;
+  }
+  static void Push(lua_State *L, const UnusedInScript::Fishing3DDatas &d) {
+    lua_createtable(L, 0, 7);
+    lua_pushinteger(L, d.ID);
+    lua_setfield(L, -2, "ID");
+    Stack<std::string>::Push(L, d.Desc);
+    lua_setfield(L, -2, "Desc");
+    const std::pair<const char *, float> numbers[] = {
+        {"Duration", d.Duration}, {"MoveRadius", d.MoveRadius}, {"RealDuration", d.RealDuration}};
+    for (const auto &[name, value] : numbers) {
+      lua_pushnumber(L, value);
+      lua_setfield(L, -2, name);
+    }
+    lua_pushinteger(L, d.RandomPointCount);
+    lua_setfield(L, -2, "RandomPointCount");
+    Stack<std::vector<UnusedInScript::Fishing3DData>>::Push(L, d.Datas);
+    lua_setfield(L, -2, "Datas");
+  }
+};
+
+}  // namespace engine::lua

@@ -1,0 +1,5 @@
+// Registers the general download module for the scripts (called by
+// BindUpdateClasses).
+#pragma once
+
+void BindDownloadModuleClasses();
