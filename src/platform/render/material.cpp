@@ -20,6 +20,15 @@ bool IsAssetRef(const nlohmann::json& j) { return j.is_object() && j.contains("a
 
 Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {}
 
+std::shared_ptr<Material> Material::CopyOf(const Material& other) {
+  auto copy = std::make_shared<Material>(other.shader_);
+  copy->values_ = other.values_;
+  copy->keywords_ = other.keywords_;
+  copy->renderQueue_ = other.renderQueue_;
+  copy->set_name(other.name());
+  return copy;
+}
+
 std::shared_ptr<Asset> Material::FromJson(const nlohmann::json& json, AssetLoadContext& context) {
   const auto s = json.find("shader");
   std::shared_ptr<Shader> shader;

@@ -26,6 +26,8 @@ class Material : public Asset {
   NOX_ASSET_CLASS();
 
   explicit Material(std::shared_ptr<Shader> shader);
+  // A copy of `other`'s shader, values, keywords and queue.
+  static std::shared_ptr<Material> CopyOf(const Material& other);
 
   static std::shared_ptr<Asset> FromJson(const nlohmann::json& json, AssetLoadContext& context);
 
