@@ -14,7 +14,9 @@
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 #include "support/temp_dir.h"
 
 using engine::SceneObject;
@@ -43,14 +45,15 @@ class UtilStaticsTest : public testing_support::EngineTest {
   }
 
   // A main camera at the origin looking along +z, with a renderer.
-  std::shared_ptr<engine::Renderer> MainCamera() {
+  engine::Renderer* MainCamera() {
     SceneObject* go = Make("Main Camera");
     go->set_tag(engine::Camera::kMainCameraTag);
     go->AddComponent<engine::Camera>();
-    auto renderer = std::make_shared<engine::Renderer>();
-    go->AddComponent<engine::CameraPipelineData>()->renderer = renderer;
-    return renderer;
+    pipeline = testing_support::InstallPipeline({{}});
+    go->AddComponent<engine::CameraPipelineData>();
+    return pipeline->GetRenderer(0);
   }
+  std::shared_ptr<engine::RenderPipelineAsset> pipeline;
   static std::shared_ptr<OverrideCameraRenderFeature> Feature(int layer, float fov, glm::vec4 offset = {}) {
     auto f = std::make_shared<OverrideCameraRenderFeature>();
     f->settings.filteringSettings.layerMask = 1u << layer;
@@ -89,7 +92,7 @@ TEST_F(UtilStaticsTest, WorldToScreenPointWithoutPipelineData) {
   go->set_tag(engine::Camera::kMainCameraTag);
   go->AddComponent<engine::Camera>();
   EXPECT_EQ(Util::WorldToScreenPoint({0.0f, 0.0f, 10.0f}, "Fish"), glm::vec2(0.0f));
-  go->AddComponent<engine::CameraPipelineData>();  // without a renderer
+  go->AddComponent<engine::CameraPipelineData>();  // without a pipeline asset, so without a renderer
   EXPECT_EQ(Util::WorldToScreenPoint({0.0f, 0.0f, 10.0f}, "Fish"), glm::vec2(0.0f));
 }
 
