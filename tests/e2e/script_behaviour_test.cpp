@@ -1,8 +1,9 @@
 // What game scripts do with the core's classes, run by nox-client on a packed
 // app: a log file written through a sink the script registers, events fired
 // from the script with pooled arguments acquired by name, a web request the
-// script starts on the main behaviour against a loopback server, and the
-// engine members of components handed to the scripts.
+// script starts on the main behaviour against a loopback server, the
+// engine members of components handed to the scripts, physics queries,
+// particle lists, a timer's events and a script's own reference collection.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -449,6 +450,51 @@ TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsCh
                                              "used up 0 0 false true", "due now false 1 true",
                                              "later false 2 0"};
   EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOldestFirst) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local Collection = GameEngine.ReferencePool.ReferenceCollection
+  local c = Collection.New("GameEngine.DownloadStartEventArgs")
+  local a, b = c:Acquire(), c:Acquire()
+  say("made", c.ReferenceType, c.UsingReferenceCount, c.AcquireReferenceCount, c.AddReferenceCount,
+      c.UnusedReferenceCount)
+  c:Release(a)
+  c:Release(b)
+  say("oldest first", rawequal(c:Acquire(), a), rawequal(c:Acquire(), b), c.ReleaseReferenceCount, c.AddReferenceCount)
+  c:Add(3)
+  c:Remove(5)
+  say("removed", c.UnusedReferenceCount, c.RemoveReferenceCount, c.AddReferenceCount)
+  c:Add(2)
+  c:RemoveAll()
+  say("all removed", c.UnusedReferenceCount, c.RemoveReferenceCount)
+  local other = GameEngine.ReferencePool.Acquire("GameEngine.DownloadSuccessEventArgs")
+  say("other class", pcall(c.Release, c, other))
+  c:Release(a)
+  say("released twice", pcall(c.Release, c, a))
+  say("unknown class", pcall(Collection.New, "GameEngine.NoSuchArgs"))
+  local pooled = 0
+  for _, i in ipairs(GameEngine.ReferencePool.GetAllReferencePoolInfos()) do
+    if i.type == "GameEngine.DownloadStartEventArgs" then pooled = pooled + 1 end
+  end
+  say("apart from the pool", pooled)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 8u) << run.Text();
+  EXPECT_EQ(checks[0], "made GameEngine.DownloadStartEventArgs 2 2 2 0");
+  EXPECT_EQ(checks[1], "oldest first true true 2 2");
+  EXPECT_EQ(checks[2], "removed 0 3 5");
+  EXPECT_EQ(checks[3], "all removed 0 5");
+  EXPECT_EQ(checks[4].rfind("other class false ", 0), 0u) << checks[4];
+  EXPECT_NE(checks[4].find("Reference is invalid."), std::string::npos) << checks[4];
+  EXPECT_EQ(checks[5].rfind("released twice false ", 0), 0u) << checks[5];
+  EXPECT_EQ(checks[6].rfind("unknown class false ", 0), 0u) << checks[6];
+  EXPECT_NE(checks[6].find("Reference type is invalid."), std::string::npos) << checks[6];
+  EXPECT_EQ(checks[7], "apart from the pool 0");
 }
 
 }  // namespace
