@@ -240,13 +240,14 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   local tokens = Util.MakeAnalyticsTokens("app-7", "https://collect.example.test", 1, 100)
   local t = tokens[1]
   say("tokens", #tokens, t.appId, t.serverUrl, t.mode, t.timeZone)
+  say("keyboard", math.type(Util.GetKeyboardHeight()), Util.GetKeyboardHeight())
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 6u) << run.Text();
+  ASSERT_EQ(checks.size(), 7u) << run.Text();
   EXPECT_EQ(checks[0], "missing nothing");
   EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
   EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
@@ -254,6 +255,7 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   EXPECT_EQ(checks[3], "switched true");
   EXPECT_EQ(checks[4], "properties true 3 true true");
   EXPECT_EQ(checks[5], "tokens 1 app-7 https://collect.example.test 1 100");
+  EXPECT_EQ(checks[6], "keyboard integer 0");  // headless: no keyboard is ever shown
 }
 
 TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
