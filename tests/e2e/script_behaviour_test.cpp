@@ -499,5 +499,26 @@ TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOld
   EXPECT_EQ(checks[7], "apart from the pool 0");
 }
 
+TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFiles) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local root = ResourceLoaderConfig.LocalSrcPath .. "/copy"
+  Util.File_WriteAllText(root .. "/src/a.txt", "a")
+  Util.File_WriteAllText(root .. "/src/a.txt.meta", "m")
+  Util.File_WriteAllText(root .. "/src/sub/b.txt", "b")
+  say("copied", PathUtility.CopyFolder(root .. "/src", root .. "/dst", ".meta"), Util.File_ReadAllText(root .. "/dst/a.txt"),
+      Util.File_ReadAllText(root .. "/dst/sub/b.txt"), Util.FileExists(root .. "/dst/a.txt.meta"))
+  PathUtility.EnsureNotExistFile(root .. "/dst/a.txt")
+  PathUtility.EnsureNotExistFile(root .. "/dst/missing.txt")
+  say("deleted", Util.FileExists(root .. "/dst/a.txt"), Util.FileExists(root .. "/dst/sub/b.txt"))
+  say("missing source", PathUtility.CopyFolder(root .. "/none", root .. "/dst2", ""))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const std::vector<std::string> expected = {"copied true a b false", "deleted false true", "missing source false"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
 }  // namespace
 }  // namespace e2e
