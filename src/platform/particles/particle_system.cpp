@@ -11,7 +11,7 @@ void ParticleSystem::RegisterType() {
   NOX_COMPONENT(ParticleSystem, "ParticleSystem", Component).Field("duration", &ParticleSystem::duration);
 }
 void ParticleSystemRenderer::RegisterType() {
-  NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", Component)
+  NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", MaterialRenderer)
       .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/object/component.h"
+#include "platform/render/material_renderer.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ struct Particle {
 };
 
 // Draws the particles of the particle system on the same object.
-class ParticleSystemRenderer : public Component {
+class ParticleSystemRenderer : public MaterialRenderer {
  public:
   static void RegisterType();
   int sortingOrder = 0;
