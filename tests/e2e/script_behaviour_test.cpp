@@ -370,6 +370,12 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
   show("line", PhysicUtil.Linecast(0, 0, 0, 0, 0, 9, 0, 1, T.Ignore))
   show("box", PhysicUtil.Boxcast(0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, 1, T.Ignore))
   show("box aside", PhysicUtil.Boxcast(5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, -1, T.Collide))
+  local record = {}
+  local _, filled = PhysicUtil.Raycast(0, 0, 0, 0, 0, 1, 100, 1, T.Ignore, record)
+  local point = record.point
+  local _, again = PhysicUtil.Boxcast(0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, 1, T.Collide, record)
+  say("record reused", rawequal(filled, record), rawequal(again, record), rawequal(record.point, point),
+      record.collider.sceneObject.name, string.format("%.2f", record.distance))
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
@@ -380,7 +386,7 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
       "ray true Glass 3.50 3.50",   "ray no triggers true Wall 7.50 7.50", "ray layer 5 true Ghost 1.50 1.50",
       "ray defaults true Ghost 1.50 1.50", "ray short false nil",      "ray zero direction false nil",
       "line short false nil",       "line true Wall 7.50 7.50",           "box true Wall 7.00 7.50",
-      "box aside false nil",
+      "box aside false nil",        "record reused true true true Glass 3.00",
   };
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }
