@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ function main()
 )" + body + "\nend\n";
 }
 
+// Packs the demo with `files` laid over it and runs it; the package must be
+// made and the game must quit by itself with status 0. A package that could
+// not be made gives a run without lines and status -1.
+ClientRun RunGame(const std::map<std::string, std::string>& files) {
+  const GameScriptApp app(files);
+  EXPECT_TRUE(app.packed());
+  if (!app.packed()) return {};
+  ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  return run;
+}
+
 std::vector<std::string> Checks(const ClientRun& run) {
   std::vector<std::string> checks;
   for (const auto& line : run.lines) {
@@ -53,7 +66,7 @@ std::vector<std::string> FileLines(const fs::path& path) {
 TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLevel) {
   testing_support::TempDir logs;
   const fs::path file = logs / "game" / "script.log";
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local sink = FileAppender.GetAppender(")" + file.string() + R"(")
   sink.Level = LogMessageType.MSG_WARNING
   Log.AddAppender(sink)
@@ -85,9 +98,6 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
   say("heard", #heard, heard[1])
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 4u) << run.Text();
   EXPECT_EQ(checks[0], "record 7 direct {0} false true");
@@ -109,7 +119,7 @@ TEST(ScriptBehaviour, ALogFileIsWrittenThroughTheSinkTheScriptRegistersAtItsLeve
 }
 
 TEST(ScriptBehaviour, ScriptsFireEventsWithArgumentsTheyAcquireByNameAndTheirHandlersGetThem) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local RP = GameEngine.ReferencePool
   local Success = GameEngine.DownloadSuccessEventArgs
   local manager = GameEngine.EventManager.New()
@@ -137,9 +147,6 @@ TEST(ScriptBehaviour, ScriptsFireEventsWithArgumentsTheyAcquireByNameAndTheirHan
   say("unknown", pcall(RP.Acquire, "GameEngine.NoSuchArgs"))
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 7u) << run.Text();
   EXPECT_EQ(checks[0], "queued 0 1");
@@ -158,7 +165,7 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   StaticFileServer::Shared().AddFile("script-web/hello.txt", "hello from the server");
   const std::string url = StaticFileServer::Shared().url("script-web/hello.txt");
   const std::string missing = StaticFileServer::Shared().url("script-web/missing.txt");
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   say("main behaviour", EnvHelper.MainBehaviour ~= nil)
   local pending = 2
   local function done() pending = pending - 1; if pending == 0 then finish() end end
@@ -173,9 +180,6 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
   local err, text = WebRequestUtility.GetSync(")" + url + R"(")
   say("sync", tostring(err), text)
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 4u) << run.Text();
   EXPECT_EQ(checks[0], "main behaviour true");
@@ -188,7 +192,7 @@ TEST(ScriptBehaviour, AWebRequestStartedByAScriptRunsOnTheMainBehaviour) {
 }
 
 TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourNamesAreCopied) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local events = GameEngine.Helper.CreateHelper("GameEngine.EventComponent", nil, 0)
   say("events", events.sceneObject ~= nil, events.enabled, events.transform ~= nil, type(events.name))
   local timer = GameEngine.Helper.CreateHelper("Timer", nil, 0)
@@ -204,9 +208,6 @@ TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourN
   say("copied name", found ~= nil and not rawequal(found.sceneObject, hero), found and found.Name)
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 4u) << run.Text();
   EXPECT_EQ(checks[0], "events true true true string");
@@ -217,7 +218,7 @@ TEST(ScriptBehaviour, ComponentsHandedToScriptsShowTheEngineMembersAndBehaviourN
 }
 
 TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
-  const GameScriptApp app({{"bundles/common/palette/demo/shared/night.asset",
+  const ClientRun run = RunGame({{"bundles/common/palette/demo/shared/night.asset",
                             R"({"type": "RenderPipelineAsset", "pipeline": "Recording"})"},
                            {"bundles/common/palette/demo/shared/other.asset",
                             R"({"type": "RenderPipelineAsset", "pipeline": "Other"})"},
@@ -243,9 +244,6 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   say("keyboard", math.type(Util.GetKeyboardHeight()), Util.GetKeyboardHeight())
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 7u) << run.Text();
   EXPECT_EQ(checks[0], "missing nothing");
@@ -259,7 +257,7 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
 }
 
 TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
-  const GameScriptApp app({{"bundles/common/palette/demo/shared/panel.prefab", R"({
+  const ClientRun run = RunGame({{"bundles/common/palette/demo/shared/panel.prefab", R"({
   "type": "Template",
   "root": {
     "name": "Panel",
@@ -296,9 +294,6 @@ return Panel
   say("not a template", pcall(engine.Object.Instantiate, ResourceLoader.LoadObj("demo/items/treasure.json")))
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 5u) << run.Text();
   EXPECT_EQ(checks[0], "view Panel(Clone) Title Icon Badge");
@@ -309,7 +304,7 @@ return Panel
 }
 
 TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   say("before")
   LuaUtil.GetRunningTweenInfo()
   say("quiet")
@@ -322,9 +317,6 @@ TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
   LuaUtil.GetRunningTweenInfo()
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const std::size_t before = run.Find("check: before");
   const std::size_t quiet = run.Find("check: quiet");
   ASSERT_NE(quiet, ClientRun::npos) << run.Text();
@@ -336,7 +328,7 @@ TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
 }
 
 TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersAsAsked) {
-  const GameScriptApp app({{"bundles/common/palette/demo/shared/field.prefab", R"({
+  const ClientRun run = RunGame({{"bundles/common/palette/demo/shared/field.prefab", R"({
   "type": "Template",
   "root": {
     "name": "Field",
@@ -378,9 +370,6 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
       record.collider.sceneObject.name, string.format("%.2f", record.distance))
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   const std::vector<std::string> expected = {
       "ray true Glass 3.50 3.50",   "ray no triggers true Wall 7.50 7.50", "ray layer 5 true Ghost 1.50 1.50",
@@ -392,7 +381,7 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
 }
 
 TEST(ScriptBehaviour, ScriptsReadAndWriteTheLiveParticlesOfAParticleSystem) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local ps = engine.SceneObject.Create("Sparks"):AddComponent("ParticleSystem")
   say("none yet", Utility.GetParticles(ps), Utility.GetParticles(nil))
   Utility.SetParticles(ps, {{position = {x = 1, y = 2, z = 3}, velocity = {x = 0, y = 4, z = 0}, remainingLifetime = 2,
@@ -412,9 +401,6 @@ TEST(ScriptBehaviour, ScriptsReadAndWriteTheLiveParticlesOfAParticleSystem) {
   say("replaced", #live, live[2].position.x)
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   const std::vector<std::string> expected = {"none yet nil nil", "live 1 1.0 2.0 3.0 4.0 2.0 3.0 0.5 90.0",
                                              "kept 1", "replaced 2 7.0"};
@@ -422,7 +408,7 @@ TEST(ScriptBehaviour, ScriptsReadAndWriteTheLiveParticlesOfAParticleSystem) {
 }
 
 TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsChanged) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local h = Timer.DelayDoWithArg(5, "a", function() say("never") end)
   local ev = h.timerEvent
   say("event", ev.Id == h.Id, h.id == h.Id, ev.Times, ev.Interval, ev.Argument, ev.Paused, ev.PausedTime,
@@ -450,9 +436,6 @@ TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsCh
     end)
   end).timerEvent.ExecuteTime = 0
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   const std::vector<std::string> expected = {"event true true 1 0.0 a false 0.0 true true true nil", "ran b",
                                              "used up 0 0 false true", "due now false 1 true",
@@ -461,7 +444,7 @@ TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsCh
 }
 
 TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOldestFirst) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local Collection = GameEngine.ReferencePool.ReferenceCollection
   local c = Collection.New("GameEngine.DownloadStartEventArgs")
   local a, b = c:Acquire(), c:Acquire()
@@ -488,9 +471,6 @@ TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOld
   say("apart from the pool", pooled)
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
   ASSERT_EQ(checks.size(), 8u) << run.Text();
   EXPECT_EQ(checks[0], "made GameEngine.DownloadStartEventArgs 2 2 2 0");
@@ -506,7 +486,7 @@ TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOld
 }
 
 TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFiles) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local root = ResourceLoaderConfig.LocalSrcPath .. "/copy"
   Util.File_WriteAllText(root .. "/src/a.txt", "a")
   Util.File_WriteAllText(root .. "/src/a.txt.meta", "m")
@@ -519,9 +499,6 @@ TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFile
   say("missing source", PathUtility.CopyFolder(root .. "/none", root .. "/dst2", ""))
   finish()
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   const std::vector<std::string> expected = {"copied true a b false", "deleted false true", "missing source false"};
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }

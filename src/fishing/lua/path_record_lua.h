@@ -41,15 +41,35 @@ inline void ReadVector(lua_State *L, int t, const char *name, glm::vec3 &out) {
   lua_pop(L, 1);
 }
 
+// Sets field `name` of the table on top of the stack to `value`.
+template <class V>
+void WriteField(lua_State *L, const char *name, const V &value) {
+  Stack<V>::Push(L, value);
+  lua_setfield(L, -2, name);
+}
+
+inline void WriteField(lua_State *L, const char *name, const glm::vec3 &value) {
+  PushVector(L, value);
+  lua_setfield(L, -2, name);
+}
+
+// What both records share as the scripts see them: a plain table.
+struct RecordTableStack {
+  static constexpr const char *kName = "table";
+  static bool Is(lua_State *L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  // The absolute index of the record's table at `i`; anything else is refused.
+  static int TableAt(lua_State *L, int i) {
+    if (!Is(L, i)) ThrowMismatch(L, i, kName);
+    return lua_absindex(L, i);
+  }
+};
+
 }  // namespace detail
 
 template <>
-struct Stack<UnusedInScript::Fishing3DData> {
-  static constexpr const char *kName = "table";
-  static bool Is(lua_State *L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+struct Stack<UnusedInScript::Fishing3DData> : detail::RecordTableStack {
   static UnusedInScript::Fishing3DData Get(lua_State *L, int i) {
-    if (!Is(L, i)) detail::ThrowMismatch(L, i, kName);
-    const int t = lua_absindex(L, i);
+    const int t = TableAt(L, i);
     UnusedInScript::Fishing3DData p;
     detail::ReadVector(L, t, "WayPoint", p.WayPoint);
     detail::ReadVector(L, t, "Rotation", p.Rotation);
@@ -62,30 +82,20 @@ struct Stack<UnusedInScript::Fishing3DData> {
   }
   static void Push(lua_State *L, const UnusedInScript::Fishing3DData &p) {
     lua_createtable(L, 0, 7);
-    const std::pair<const char *, const glm::vec3 *> vectors[] = {
-        {"WayPoint", &p.WayPoint}, {"Rotation", &p.Rotation}, {"Scale", &p.Scale}};
-    for (const auto &[name, v] : vectors) {
-      detail::PushVector(L, *v);
-      lua_setfield(L, -2, name);
-    }
-    const std::pair<const char *, float> numbers[] = {
-        {"Velocity", p.Velocity}, {"Duration", p.Duration}, {"StaySec", p.StaySec}};
-    for (const auto &[name, value] : numbers) {
-      lua_pushnumber(L, value);
-      lua_setfield(L, -2, name);
-    }
-    Stack<std::string>::Push(L, p.AnimationName);
-    lua_setfield(L, -2, "AnimationName");
+    detail::WriteField(L, "WayPoint", p.WayPoint);
+    detail::WriteField(L, "Rotation", p.Rotation);
+    detail::WriteField(L, "Scale", p.Scale);
+    detail::WriteField(L, "Velocity", p.Velocity);
+    detail::WriteField(L, "Duration", p.Duration);
+    detail::WriteField(L, "StaySec", p.StaySec);
+    detail::WriteField(L, "AnimationName", p.AnimationName);
   }
 };
 
 template <>
-struct Stack<UnusedInScript::Fishing3DDatas> {
-  static constexpr const char *kName = "table";
-  static bool Is(lua_State *L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+struct Stack<UnusedInScript::Fishing3DDatas> : detail::RecordTableStack {
   static UnusedInScript::Fishing3DDatas Get(lua_State *L, int i) {
-    if (!Is(L, i)) detail::ThrowMismatch(L, i, kName);
-    const int t = lua_absindex(L, i);
+    const int t = TableAt(L, i);
     UnusedInScript::Fishing3DDatas d;
     detail::ReadField(L, t, "ID", d.ID);
     detail::ReadField(L, t, "Desc", d.Desc);
@@ -98,20 +108,13 @@ struct Stack<UnusedInScript::Fishing3DDatas> {
   }
   static void Push(lua_State *L, const UnusedInScript::Fishing3DDatas &d) {
     lua_createtable(L, 0, 7);
-    lua_pushinteger(L, d.ID);
-    lua_setfield(L, -2, "ID");
-    Stack<std::string>::Push(L, d.Desc);
-    lua_setfield(L, -2, "Desc");
-    const std::pair<const char *, float> numbers[] = {
-        {"Duration", d.Duration}, {"MoveRadius", d.MoveRadius}, {"RealDuration", d.RealDuration}};
-    for (const auto &[name, value] : numbers) {
-      lua_pushnumber(L, value);
-      lua_setfield(L, -2, name);
-    }
-    lua_pushinteger(L, d.RandomPointCount);
-    lua_setfield(L, -2, "RandomPointCount");
-    Stack<std::vector<UnusedInScript::Fishing3DData>>::Push(L, d.Datas);
-    lua_setfield(L, -2, "Datas");
+    detail::WriteField(L, "ID", d.ID);
+    detail::WriteField(L, "Desc", d.Desc);
+    detail::WriteField(L, "Duration", d.Duration);
+    detail::WriteField(L, "MoveRadius", d.MoveRadius);
+    detail::WriteField(L, "RealDuration", d.RealDuration);
+    detail::WriteField(L, "RandomPointCount", d.RandomPointCount);
+    detail::WriteField(L, "Datas", d.Datas);
   }
 };
 
