@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include "e2e/demo_client.h"
+#include "e2e/demo_update_server.h"
 #include "platform/codec/digest.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
@@ -32,18 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::ClientRun;
 using e2e::DemoPackage;
+using e2e::kChangedBundle;
+using e2e::ReadAll;
 using testing_support::StaticFileServer;
 
-constexpr const char* kChangedBundle = "fishing/items.bundle";
 constexpr int kFrames = 3000;
 constexpr int kRandomRunsInCi = 4;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Md5OfFile(const fs::path& file) {
   const auto digest = engine::Digest::OfFile(engine::DigestKind::Md5, file);
@@ -83,10 +77,7 @@ const Server& Published() {
     s.name = "demo-kill-" + std::to_string(::getpid());
     const fs::path root = StaticFileServer::Shared().root() / s.name;
     testing_support::TempDir scratch;
-    if (e2e::Pack({"demo", "--server", root.string(), (scratch / "app").string()}) != 0) {
-      ADD_FAILURE() << "nox-pack demo --server failed";
-      return s;
-    }
+    if (!e2e::PackDemoServer(root, scratch / "app")) return s;
     fs::copy(root / "1.1", root / "1.2", fs::copy_options::recursive);
     fs::remove(root / "1.2/Version.txt");
     fs::remove(root / "1.2/ResourceList.txt");
@@ -99,11 +90,6 @@ const Server& Published() {
     return s;
   }();
   return server;
-}
-
-std::string LaunchText(const std::string& url, const std::string& version) {
-  return e2e::AppConfigArg(R"({"GameID":46,"GameName":"fishing","UpdateUrl":")" + url + R"(","UpdateVersion":")" +
-                           version + R"(","Demo":{"quitAfterFrames":5}})");
 }
 
 // The shim's settings for one run (the data folder's steps are counted).
@@ -141,7 +127,7 @@ class DemoInterruptedUpdateTest : public testing::Test {
   void StopAndRestart(const std::string& kill, const std::string& moment) {
     const Server& server = Published();
     DemoPackage package;
-    package.Run({LaunchText(server.url(), "1.1")}, kFrames, KillEnvironment(package, kill));
+    package.Run({e2e::UpdateLaunchArg(server.url(), "1.1")}, kFrames, KillEnvironment(package, kill));
     const bool arrived = fs::exists(package.local(kChangedBundle)) &&
                          Md5OfFile(package.local(kChangedBundle)) == server.v11.md5s.at(kChangedBundle);
 
@@ -149,12 +135,12 @@ class DemoInterruptedUpdateTest : public testing::Test {
     fs::remove_all(same.dir() / "data");
     if (fs::exists(package.dir() / "data")) fs::copy(package.dir() / "data", same.dir() / "data", fs::copy_options::recursive);
 
-    const ClientRun later = package.Run({LaunchText(server.url(), "1.2")}, kFrames);
+    const ClientRun later = package.Run({e2e::UpdateLaunchArg(server.url(), "1.2")}, kFrames);
     EXPECT_EQ(later.status, 0) << moment << "\n" << later.Text();
     EXPECT_NE(later.Find("updater: game 46 (fishing) is up to date"), ClientRun::npos) << moment << "\n" << later.Text();
     ExpectDeviceHolds(package, server.v12, "1\t2", moment + ", then 1.2");
 
-    const ClientRun again = same.Run({LaunchText(server.url(), "1.1")}, kFrames);
+    const ClientRun again = same.Run({e2e::UpdateLaunchArg(server.url(), "1.1")}, kFrames);
     EXPECT_EQ(again.status, 0) << moment << "\n" << again.Text();
     EXPECT_NE(again.Find("updater: game 46 (fishing) is up to date"), ClientRun::npos) << moment << "\n" << again.Text();
     ExpectDeviceHolds(same, server.v11, "1\t1", moment + ", then 1.1");
@@ -173,7 +159,7 @@ TEST_F(DemoInterruptedUpdateTest, EveryFileSystemStepAndSomeRandomMoments) {
   const fs::path count_file = scratch / "count";
   const auto started = std::chrono::steady_clock::now();
   const ClientRun whole =
-      counting.Run({LaunchText(server.url(), "1.1")}, kFrames,
+      counting.Run({e2e::UpdateLaunchArg(server.url(), "1.1")}, kFrames,
                    KillEnvironment(counting, "NOX_KILL_COUNT_FILE=" + count_file.string()));
   const auto run_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   ASSERT_NE(whole.Find("is up to date: the update is in place"), ClientRun::npos) << whole.Text();

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "e2e/demo_client.h"
+#include "e2e/demo_update_server.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
 
@@ -23,17 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::ClientRun;
 using e2e::DemoPackage;
+using e2e::kChangedBundle;
+using e2e::ReadAll;
 using testing_support::StaticFileServer;
 
-constexpr const char* kChangedBundle = "fishing/items.bundle";
 constexpr int kFrames = 3000;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The demo's update server folder, packed once per run below the shared
 // server's root; its name below the root.
@@ -41,9 +35,7 @@ const std::string& DemoServerFolder() {
   static const std::string folder = [] {
     const std::string name = "demo-update-" + std::to_string(::getpid());
     testing_support::TempDir scratch;
-    if (e2e::Pack({"demo", "--server", (StaticFileServer::Shared().root() / name).string(),
-                   (scratch / "app").string()}) != 0)
-      ADD_FAILURE() << "nox-pack demo --server failed";
+    e2e::PackDemoServer(StaticFileServer::Shared().root() / name, scratch / "app");
     return name;
   }();
   return folder;
@@ -59,17 +51,12 @@ std::string ServerCopy(const std::string& name, const std::function<void(const f
   return copy.filename().string();
 }
 
-std::string LaunchText(const std::string& url) {
-  return e2e::AppConfigArg(R"({"GameID":46,"GameName":"fishing","UpdateUrl":")" + url +
-                           R"(","UpdateVersion":"1.1","Demo":{"quitAfterFrames":5}})");
-}
-
 class DemoUpdateTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(StaticFileServer::Shared().ok()); }
 
   ClientRun Run(const std::string& url) const {
-    ClientRun run = package_.Run({LaunchText(url)}, kFrames);
+    ClientRun run = package_.Run({e2e::UpdateLaunchArg(url, "1.1")}, kFrames);
     EXPECT_EQ(run.status, 0) << run.Text();
     return run;
   }
