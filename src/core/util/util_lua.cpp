@@ -17,14 +17,10 @@ struct Stack<engine::AnalyticsToken> {
   static constexpr const char* kName = "table";
   static void Push(lua_State* L, const engine::AnalyticsToken& token) {
     lua_createtable(L, 0, 4);
-    Stack<std::string>::Push(L, token.appId);
-    lua_setfield(L, -2, "appId");
-    Stack<std::string>::Push(L, token.serverUrl);
-    lua_setfield(L, -2, "serverUrl");
-    lua_pushinteger(L, token.mode);
-    lua_setfield(L, -2, "mode");
-    lua_pushinteger(L, token.timeZone);
-    lua_setfield(L, -2, "timeZone");
+    SetTableField(L, "appId", token.appId);
+    SetTableField(L, "serverUrl", token.serverUrl);
+    SetTableField(L, "mode", token.mode);
+    SetTableField(L, "timeZone", token.timeZone);
   }
 };
 

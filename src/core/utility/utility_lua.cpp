@@ -34,14 +34,10 @@ struct Stack<engine::Particle> {
     lua_setfield(L, -2, "position");
     PushVector(L, p.velocity);
     lua_setfield(L, -2, "velocity");
-    const std::pair<const char*, float> numbers[] = {{"remainingLifetime", p.remainingLifetime},
-                                                     {"startLifetime", p.startLifetime},
-                                                     {"startSize", p.startSize},
-                                                     {"rotation", p.rotation}};
-    for (const auto& [name, value] : numbers) {
-      lua_pushnumber(L, value);
-      lua_setfield(L, -2, name);
-    }
+    SetTableField(L, "remainingLifetime", p.remainingLifetime);
+    SetTableField(L, "startLifetime", p.startLifetime);
+    SetTableField(L, "startSize", p.startSize);
+    SetTableField(L, "rotation", p.rotation);
   }
 
  private:
@@ -60,12 +56,9 @@ struct Stack<engine::Particle> {
   }
   static void PushVector(lua_State* L, const glm::vec3& v) {
     lua_createtable(L, 0, 3);
-    lua_pushnumber(L, v.x);
-    lua_setfield(L, -2, "x");
-    lua_pushnumber(L, v.y);
-    lua_setfield(L, -2, "y");
-    lua_pushnumber(L, v.z);
-    lua_setfield(L, -2, "z");
+    SetTableField(L, "x", v.x);
+    SetTableField(L, "y", v.y);
+    SetTableField(L, "z", v.z);
   }
 };
 

@@ -15,11 +15,9 @@ namespace detail {
 
 inline void PushVector(lua_State *L, const glm::vec3 &v) {
   lua_createtable(L, 0, 3);
-  const std::pair<const char *, float> parts[] = {{"x", v.x}, {"y", v.y}, {"z", v.z}};
-  for (const auto &[name, value] : parts) {
-    lua_pushnumber(L, value);
-    lua_setfield(L, -2, name);
-  }
+  SetTableField(L, "x", v.x);
+  SetTableField(L, "y", v.y);
+  SetTableField(L, "z", v.z);
 }
 
 // Reads field `name` of the table at `t` into `out` when present.
@@ -41,14 +39,7 @@ inline void ReadVector(lua_State *L, int t, const char *name, glm::vec3 &out) {
   lua_pop(L, 1);
 }
 
-// Sets field `name` of the table on top of the stack to `value`.
-template <class V>
-void WriteField(lua_State *L, const char *name, const V &value) {
-  Stack<V>::Push(L, value);
-  lua_setfield(L, -2, name);
-}
-
-inline void WriteField(lua_State *L, const char *name, const glm::vec3 &value) {
+inline void SetVectorField(lua_State *L, const char *name, const glm::vec3 &value) {
   PushVector(L, value);
   lua_setfield(L, -2, name);
 }
@@ -82,13 +73,13 @@ struct Stack<UnusedInScript::Fishing3DData> : detail::RecordTableStack {
   }
   static void Push(lua_State *L, const UnusedInScript::Fishing3DData &p) {
     lua_createtable(L, 0, 7);
-    detail::WriteField(L, "WayPoint", p.WayPoint);
-    detail::WriteField(L, "Rotation", p.Rotation);
-    detail::WriteField(L, "Scale", p.Scale);
-    detail::WriteField(L, "Velocity", p.Velocity);
-    detail::WriteField(L, "Duration", p.Duration);
-    detail::WriteField(L, "StaySec", p.StaySec);
-    detail::WriteField(L, "AnimationName", p.AnimationName);
+    detail::SetVectorField(L, "WayPoint", p.WayPoint);
+    detail::SetVectorField(L, "Rotation", p.Rotation);
+    detail::SetVectorField(L, "Scale", p.Scale);
+    SetTableField(L, "Velocity", p.Velocity);
+    SetTableField(L, "Duration", p.Duration);
+    SetTableField(L, "StaySec", p.StaySec);
+    SetTableField(L, "AnimationName", p.AnimationName);
   }
 };
 
@@ -108,13 +99,13 @@ struct Stack<UnusedInScript::Fishing3DDatas> : detail::RecordTableStack {
   }
   static void Push(lua_State *L, const UnusedInScript::Fishing3DDatas &d) {
     lua_createtable(L, 0, 7);
-    detail::WriteField(L, "ID", d.ID);
-    detail::WriteField(L, "Desc", d.Desc);
-    detail::WriteField(L, "Duration", d.Duration);
-    detail::WriteField(L, "MoveRadius", d.MoveRadius);
-    detail::WriteField(L, "RealDuration", d.RealDuration);
-    detail::WriteField(L, "RandomPointCount", d.RandomPointCount);
-    detail::WriteField(L, "Datas", d.Datas);
+    SetTableField(L, "ID", d.ID);
+    SetTableField(L, "Desc", d.Desc);
+    SetTableField(L, "Duration", d.Duration);
+    SetTableField(L, "MoveRadius", d.MoveRadius);
+    SetTableField(L, "RealDuration", d.RealDuration);
+    SetTableField(L, "RandomPointCount", d.RandomPointCount);
+    SetTableField(L, "Datas", d.Datas);
   }
 };
 

@@ -102,6 +102,14 @@ struct Stack<std::string> {
   static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
 };
 
+// Pushes `value` and stores it as field `name` of the table on top of the
+// stack, as a value crossing as a table is built.
+template <class V>
+void SetTableField(lua_State* L, const char* name, const V& value) {
+  Stack<V>::Push(L, value);
+  lua_setfield(L, -2, name);
+}
+
 // A view stays valid while its string is on the stack: as a bound function's
 // argument, for the whole call.
 template <>

@@ -1,14 +1,13 @@
 #include "platform/render/renderer_data.h"
 
-#include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_load_context.h"
 #include "platform/console/console.h"
 #include "platform/object/layer_mask.h"
+#include "platform/render/type_reader_table.h"
 
 namespace engine {
 
@@ -16,35 +15,23 @@ NOX_ASSET_TYPE(RendererData, Asset, "RendererData")
 
 namespace {
 
-struct Types {
-  std::map<std::string, RenderFeatureTypes::Reader, std::less<>> readers;
-  std::unordered_map<std::type_index, std::string> names;
-};
-
-Types& TheTypes() {
-  static Types types;
+TypeReaderTable<RenderFeatureTypes::Reader>& TheTypes() {
+  static TypeReaderTable<RenderFeatureTypes::Reader> types;
   return types;
 }
 
 }  // namespace
 
 void RenderFeatureTypes::Register(std::string name, std::type_index type, Reader reader) {
-  Types& types = TheTypes();
-  types.names[type] = name;
-  types.readers[std::move(name)] = std::move(reader);
+  TheTypes().Add(std::move(name), type, std::move(reader));
 }
 
 const RenderFeatureTypes::Reader* RenderFeatureTypes::Find(std::string_view name) {
-  const Types& types = TheTypes();
-  const auto it = types.readers.find(name);
-  return it == types.readers.end() ? nullptr : &it->second;
+  return TheTypes().Find(name);
 }
 
 const std::string& RenderFeatureTypes::NameOf(const RenderFeature& feature) {
-  static const std::string none;
-  const Types& types = TheTypes();
-  const auto it = types.names.find(typeid(feature));
-  return it == types.names.end() ? none : it->second;
+  return TheTypes().NameOf(typeid(feature));
 }
 
 uint32_t RenderFeatureTypes::LayerMaskFrom(const nlohmann::json& value) {

@@ -1,14 +1,13 @@
 #include "platform/render/volume.h"
 
-#include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_load_context.h"
 #include "platform/console/console.h"
 #include "platform/object/component_registry.h"
+#include "platform/render/type_reader_table.h"
 
 namespace engine {
 
@@ -16,35 +15,23 @@ NOX_ASSET_TYPE(VolumeProfile, Asset, "VolumeProfile")
 
 namespace {
 
-struct Types {
-  std::map<std::string, VolumeComponentTypes::Reader, std::less<>> readers;
-  std::unordered_map<std::type_index, std::string> names;
-};
-
-Types& TheTypes() {
-  static Types types;
+TypeReaderTable<VolumeComponentTypes::Reader>& TheTypes() {
+  static TypeReaderTable<VolumeComponentTypes::Reader> types;
   return types;
 }
 
 }  // namespace
 
 void VolumeComponentTypes::Register(std::string name, std::type_index type, Reader reader) {
-  Types& types = TheTypes();
-  types.names[type] = name;
-  types.readers[std::move(name)] = std::move(reader);
+  TheTypes().Add(std::move(name), type, std::move(reader));
 }
 
 const VolumeComponentTypes::Reader* VolumeComponentTypes::Find(std::string_view name) {
-  const Types& types = TheTypes();
-  const auto it = types.readers.find(name);
-  return it == types.readers.end() ? nullptr : &it->second;
+  return TheTypes().Find(name);
 }
 
 const std::string& VolumeComponentTypes::NameOf(const VolumeComponent& component) {
-  static const std::string none;
-  const Types& types = TheTypes();
-  const auto it = types.names.find(typeid(component));
-  return it == types.names.end() ? none : it->second;
+  return TheTypes().NameOf(typeid(component));
 }
 
 std::shared_ptr<Asset> VolumeProfile::FromJson(const nlohmann::json& json, AssetLoadContext& context) {

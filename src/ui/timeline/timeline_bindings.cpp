@@ -18,10 +18,8 @@ struct Stack<TimelineWrapper::PlayableBinding> {
   static constexpr const char* kName = "table";
   static void Push(lua_State* L, const TimelineWrapper::PlayableBinding& binding) {
     lua_createtable(L, 0, 2);
-    Stack<std::string>::Push(L, binding.streamName);
-    lua_setfield(L, -2, "streamName");
-    Stack<engine::Object*>::Push(L, binding.sourceObject);
-    lua_setfield(L, -2, "sourceObject");
+    SetTableField(L, "streamName", binding.streamName);
+    SetTableField(L, "sourceObject", binding.sourceObject);
   }
 };
 
