@@ -3,7 +3,8 @@
 // from the script with pooled arguments acquired by name, a web request the
 // script starts on the main behaviour against a loopback server, the
 // engine members of components handed to the scripts, physics queries,
-// particle lists, a timer's events and a script's own reference collection.
+// particle lists, a timer's events, a script's own reference collection and
+// the lifecycle hub's events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -500,6 +501,46 @@ TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFile
   finish()
 )")}});
   const std::vector<std::string> expected = {"copied true a b false", "deleted false true", "missing source false"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, AScriptHandlerAddedTwiceToALifecycleEventRunsOnceAtTheEnd) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local E = Kesh.Engine.Diagnostics.LifecycleManagerEvents
+  local seen = {}
+  local function a(paused) seen[#seen + 1] = "a" .. tostring(paused) end
+  local function b(paused) seen[#seen + 1] = "b" .. tostring(paused) end
+  E.ApplicationPauseEvent:Add(a)
+  E.ApplicationPauseEvent:Add(b)
+  E.ApplicationPauseEvent:Add(a)
+  E.TriggerApplicationPauseEvent(true)
+  say("twice", table.concat(seen, " "))
+  seen = {}
+  say("removed", E.ApplicationPauseEvent:Remove(a), E.ApplicationPauseEvent:Remove(a))
+  E.TriggerApplicationPauseEvent(false)
+  say("after", table.concat(seen, " "))
+  local updates, frames = 0, 0
+  local function onUpdate() updates = updates + 1 end
+  local function onFrame() frames = frames + 1 end
+  E.LifecycleUpdatedEvent:Add(onUpdate)
+  E.LifecycleUpdatedEvent:Add(onFrame)
+  E.LifecycleUpdatedEvent:Add(onUpdate)
+  Timer.DelayDo(0.2, function()
+    E.LifecycleUpdatedEvent:Remove(onUpdate)
+    local counted = updates
+    say("per frame", frames > 0, counted == frames)
+    Timer.DelayDo(0.2, function()
+      say("frames", frames > counted, updates == counted)
+      finish()
+    end)
+  end)
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {"twice btrue atrue", "removed true false", "after bfalse",
+                                             "per frame true true", "frames true true"};
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }
 
