@@ -505,7 +505,7 @@ TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFile
 }
 
 TEST(ScriptBehaviour, AScriptHandlerAddedTwiceToALifecycleEventRunsOnceAtTheEnd) {
-  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  const ClientRun run = RunGame({{"lua/nox/main.lua", Game(R"(
   local E = Kesh.Engine.Diagnostics.LifecycleManagerEvents
   local seen = {}
   local function a(paused) seen[#seen + 1] = "a" .. tostring(paused) end
@@ -535,9 +535,6 @@ TEST(ScriptBehaviour, AScriptHandlerAddedTwiceToALifecycleEventRunsOnceAtTheEnd)
     end)
   end)
 )")}});
-  ASSERT_TRUE(app.packed());
-  const ClientRun run = app.Run({}, 3000);
-  EXPECT_EQ(run.status, 0) << run.Text();
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
   const std::vector<std::string> expected = {"twice btrue atrue", "removed true false", "after bfalse",
                                              "per frame true true", "frames true true"};
