@@ -77,6 +77,7 @@ void RegisterPlatformTypes() {
     engine::AssetTypes::Register<engine::RuntimeAnimatorController>();
     engine::AssetTypes::Register<engine::RenderPipelineAsset>();
     engine::AssetTypes::Register<engine::Material>();
+    engine::AssetTypes::Register<engine::TimelineAsset>();
     engine::lua::BindEngineClasses();
     return true;
   }();

@@ -16,6 +16,7 @@
 #include "ui/scroll/cell.h"
 #include "ui/scroll/scroll_view.h"
 #include "ui/screen/ui_adapter.h"
+#include "ui/timeline/custom_signal_behaviour.h"
 #include "ui/timeline/timeline_bindings.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/widgets/click_widgets.h"
@@ -55,6 +56,7 @@ void RegisterUiTypes() {
     engine::EmptyRayCast::RegisterType();
     Eraser::RegisterType();
     RectGuide::RegisterType();
+    CustomSignalBehaviour::RegisterClipType();
     BindUiClasses();
     BindTimelineClasses();
     return true;

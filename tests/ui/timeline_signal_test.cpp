@@ -5,12 +5,14 @@
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 #include "timeline_clips.h"
+#include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/signal_manager.h"
 #include "ui/timeline/timeline_bindings.h"
 
 namespace {
 
 using timeline_testing::AddClip;
-using timeline_testing::SignalClip;
+using SignalClip = CustomSignalBehaviour;
 using testing_support::ConsoleCapture;
 using engine::LogType;
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 void Director::RegisterType() {
-  NOX_COMPONENT(engine::Director, "Timeline.Director", engine::Behaviour);
+  NOX_COMPONENT(engine::Director, "Timeline.Director", engine::Behaviour)
+      .Ref("playableAsset", &Director::playableAsset);
 }
 
 void Director::BuildGraph() {

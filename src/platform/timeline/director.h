@@ -18,7 +18,9 @@ class Director : public Behaviour {
  public:
   static void RegisterType();
 
-  TimelineAsset* playableAsset = nullptr;
+  // Templates name it as {"asset": "path.timeline"}; the field keeps a loaded
+  // asset from being unloaded while the director lives.
+  Handle<TimelineAsset> playableAsset;
   DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
 
   double time() const { return time_; }

@@ -1,8 +1,88 @@
 #include "platform/timeline/timeline_asset.h"
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
+
+NOX_ASSET_TYPE(TimelineAsset, Asset, "TimelineAsset")
+
+namespace {
+
+std::map<std::string, TimelineClipTypes::Make, std::less<>>& ClipTypes() {
+  static std::map<std::string, TimelineClipTypes::Make, std::less<>> types;
+  return types;
+}
+
+const nlohmann::json* Member(const nlohmann::json& object, const char* name) {
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::string TextOf(const nlohmann::json& object, const char* name, const std::string& what) {
+  const nlohmann::json* value = Member(object, name);
+  if (!value) return {};
+  if (!value->is_string()) throw std::invalid_argument(what + " '" + name + "' is not a text");
+  return value->get<std::string>();
+}
+
+double SecondsOf(const nlohmann::json& object, const char* name, const std::string& what) {
+  const nlohmann::json* value = Member(object, name);
+  if (!value) return 0.0;
+  if (!value->is_number()) throw std::invalid_argument(what + " '" + name + "' is not a number");
+  const double seconds = value->get<double>();
+  if (!(seconds >= 0.0)) throw std::invalid_argument(what + " '" + name + "' is negative");
+  return seconds;
+}
+
+void ReadClip(TrackAsset& track, const nlohmann::json& json) {
+  if (!json.is_object()) throw std::invalid_argument("a clip of track '" + track.name() + "' is not an object");
+  const std::string what = "clip of track '" + track.name() + "':";
+  const std::string type = TextOf(json, "type", what);
+  const TimelineClipTypes::Make* make = nullptr;
+  if (!type.empty()) {
+    make = TimelineClipTypes::Find(type);
+    if (!make) throw std::invalid_argument("unknown clip type \"" + type + "\"");
+  }
+  TimelineClip* clip = track.AddClip(TextOf(json, "displayName", what), SecondsOf(json, "start", what),
+                                     SecondsOf(json, "duration", what));
+  if (!make) return;
+  const nlohmann::json* fields = Member(json, "fields");
+  if (fields && !fields->is_object()) throw std::invalid_argument(what + " 'fields' is not an object");
+  (*make)(*clip, fields ? *fields : nlohmann::json::object());
+}
+
+}  // namespace
+
+void TimelineClipTypes::Register(std::string name, Make make) { ClipTypes()[std::move(name)] = std::move(make); }
+
+const TimelineClipTypes::Make* TimelineClipTypes::Find(std::string_view name) {
+  const auto it = ClipTypes().find(name);
+  return it == ClipTypes().end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<Asset> TimelineAsset::FromJson(const nlohmann::json& fields, AssetLoadContext&) {
+  auto asset = std::make_shared<TimelineAsset>();
+  const nlohmann::json* tracks = Member(fields, "tracks");
+  if (!tracks) return asset;
+  if (!tracks->is_array()) throw std::invalid_argument("'tracks' is not a list");
+  for (const nlohmann::json& json : *tracks) {
+    if (!json.is_object()) throw std::invalid_argument("a track is not an object");
+    TrackAsset* track = asset->AddTrack(TextOf(json, "name", "track"));
+    if (const nlohmann::json* muted = Member(json, "muted")) {
+      if (!muted->is_boolean()) throw std::invalid_argument("track '" + track->name() + "': 'muted' is not a bool");
+      track->muted = muted->get<bool>();
+    }
+    const nlohmann::json* clips = Member(json, "clips");
+    if (!clips) continue;
+    if (!clips->is_array()) throw std::invalid_argument("track '" + track->name() + "': 'clips' is not a list");
+    for (const nlohmann::json& clip : *clips) ReadClip(*track, clip);
+  }
+  return asset;
+}
 
 TimelineClip* TrackAsset::AddClip(std::string displayName, double start, double duration,
                                   std::unique_ptr<ScriptPlayableBehaviour> behaviour) {
