@@ -18,6 +18,7 @@
 #include "ui/screen/ui_adapter.h"
 #include "ui/timeline/custom_signal_behaviour.h"
 #include "ui/timeline/timeline_bindings.h"
+#include "ui/timeline/timeline_test.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/widgets/click_widgets.h"
 #include "ui/widgets/eraser.h"
@@ -57,6 +58,7 @@ void RegisterUiTypes() {
     Eraser::RegisterType();
     RectGuide::RegisterType();
     CustomSignalBehaviour::RegisterClipType();
+    TimelineTest::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;

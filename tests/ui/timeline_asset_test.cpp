@@ -16,6 +16,7 @@
 #include "ui/timeline/custom_signal_behaviour.h"
 #include "ui/timeline/signal_manager.h"
 #include "ui/timeline/timeline_bindings.h"
+#include "ui/timeline/timeline_test.h"
 
 namespace {
 
@@ -156,6 +157,61 @@ TEST_F(TimelineAssetTest, ScriptsReplaceTheRegistrationKeysAndSignalsFollowThem)
   director->Play();
   director->Advance(0.3);
   EXPECT_TRUE(env.DoString(R"(assert(#got == 1 and got[1] == "b:first", tostring(got[1])))"));
+}
+
+// Hit groups with one signal clip each ("h1", "h2", ...), and a track that
+// is no hit group.
+std::string HitClip(const std::string& name, double start, double duration) {
+  return R"({"type": "CustomSignalClip", "displayName": ")" + name + R"(", "start": )" + std::to_string(start) +
+         R"(, "duration": )" + std::to_string(duration) + R"(, "fields": {"MsgName": "hit", "Params": ")" + name +
+         R"("}})";
+}
+std::string HitGroup(const std::string& name, const std::string& clips) {
+  return R"({"name": ")" + name + R"(", "children": [{"name": "a", "clips": [)" + clips + "]}]}";
+}
+
+TEST_F(TimelineAssetTest, TimelineTestPlaysTheFirstTheChosenAndTheLastHitThenJumpsToTheLast) {
+  Write("cuts/hits.timeline", R"({"type": "TimelineAsset", "tracks": [)" +
+                                  HitGroup("hit1", HitClip("h1", 0, 0.3)) + "," +
+                                  HitGroup("hit2", HitClip("h2", 0.1, 0.4) + "," + HitClip("h2b", 0.6, 0.4)) + "," +
+                                  HitGroup("hit3", HitClip("h3", 0.2, 0.3)) + "," +
+                                  HitGroup("hit7", HitClip("h7", 3, 0.5)) + "," +
+                                  R"({"name": "other", "clips": [)" + HitClip("o", 0, 0.2) + "]}]}");
+  for (int second : {2, 3}) {
+    SCOPED_TRACE(second);
+    heard.clear();
+    SignalManager::RemoveAll();
+    Write("Hits.prefab", R"({"type": "Template", "root": {"name": "Hits", "components": [
+      {"type": "Timeline.Director", "fields": {"playableAsset": {"asset": "cuts/hits.timeline"}}},
+      {"type": "TimelineTest", "fields": {"secondNum": )" + std::to_string(second) + "}}]}}");
+    engine::Resources::UnloadUnusedAssets();
+    auto hits = engine::Resources::Load<engine::Template>("Hits");
+    ASSERT_TRUE(hits);
+    engine::SceneObject* root = hits->Instantiate();
+    auto* test = root->GetComponent<TimelineTest>();
+    auto* director = root->GetComponent<Director>();
+    ASSERT_TRUE(test && director);
+    SignalManager::Register(director, "hit", Listener());
+    for (int i = 0; i < 3; ++i) engine::Engine::Tick(0.1f);
+    EXPECT_EQ(test->director.Get(), director);
+    ASSERT_EQ(test->hitTrackAssetDic.size(), 4u);
+    EXPECT_EQ(test->hitTrackAssetTimeDic["hit2"], (std::vector<double>{0.1, 1.0}));
+    EXPECT_EQ(test->hitTrackAssetTimeDic["hit7"], (std::vector<double>{3.0, 3.5}));
+    EXPECT_TRUE(director->isPlaying());
+    EXPECT_LT(director->time(), 0.5);
+    // The last clip end of the chosen hit passes (1 s, or 0.5 s for hit3), then the time is at hit7.
+    for (int i = 0; i < 10; ++i) engine::Engine::Tick(0.1f);
+    EXPECT_GE(director->time(), 3.0);
+    const std::vector<std::string> want =
+        second == 2 ? std::vector<std::string>{"h1:h1", "o:o", "h2:h2", "h2b:h2b", "h7:h7"}
+                    : std::vector<std::string>{"h1:h1", "o:o", "h3:h3", "h7:h7"};
+    EXPECT_EQ(heard, want);
+    // Held at the end, not stopped.
+    for (int i = 0; i < 10; ++i) engine::Engine::Tick(0.1f);
+    EXPECT_TRUE(director->isPlaying());
+    EXPECT_DOUBLE_EQ(director->time(), 3.5);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 }  // namespace

@@ -13,11 +13,15 @@ void Director::RegisterType() {
 void Director::BuildGraph() {
   if (graph_ || !playableAsset) return;
   graph_ = std::make_unique<PlayableGraph>(this);
-  for (const auto& track : playableAsset->tracks())
-    for (const auto& clip : track->clips())
-      if (clip->behaviour) nodes_.push_back({clip.get(), track.get()});
+  for (const auto& track : playableAsset->tracks()) AddNodes(*track);
   for (const Node& n : nodes_) n.clip->behaviour->OnPlayableCreate(PlayableOf(n));
   for (const Node& n : nodes_) n.clip->behaviour->OnGraphStart(PlayableOf(n));
+}
+
+void Director::AddNodes(TrackAsset& track) {
+  for (const auto& clip : track.clips())
+    if (clip->behaviour) nodes_.push_back({clip.get(), &track});
+  for (const auto& child : track.childTracks()) AddNodes(*child);
 }
 
 void Director::Play() {
@@ -77,7 +81,7 @@ void Director::EvaluateAt(float deltaTime) {
   const FrameInfo info{1.0f, deltaTime, static_cast<float>(speed), frame_};
   for (std::size_t i = 0; i < nodes_.size() && graph_; ++i) {
     Node& n = nodes_[i];
-    const bool inside = !n.track->muted && time_ >= n.clip->start && time_ < n.clip->end();
+    const bool inside = !n.track->mutedInHierarchy() && time_ >= n.clip->start && time_ < n.clip->end();
     ScriptPlayableBehaviour* b = n.clip->behaviour.get();
     if (inside && playing_ && !n.active) {
       n.active = true;

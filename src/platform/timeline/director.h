@@ -52,6 +52,7 @@ class Director : public Behaviour {
     bool active = false;
   };
   void BuildGraph();
+  void AddNodes(TrackAsset& track);
   void EvaluateAt(float deltaTime);
   void PauseActive(float deltaTime);
   Playable PlayableOf(const Node& node) { return {graph_.get(), node.clip}; }

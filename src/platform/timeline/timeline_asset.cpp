@@ -38,6 +38,8 @@ double SecondsOf(const nlohmann::json& object, const char* name, const std::stri
   return seconds;
 }
 
+void ReadTrack(TrackAsset& track, const nlohmann::json& json);
+
 void ReadClip(TrackAsset& track, const nlohmann::json& json) {
   if (!json.is_object()) throw std::invalid_argument("a clip of track '" + track.name() + "' is not an object");
   const std::string what = "clip of track '" + track.name() + "':";
@@ -53,6 +55,31 @@ void ReadClip(TrackAsset& track, const nlohmann::json& json) {
   const nlohmann::json* fields = Member(json, "fields");
   if (fields && !fields->is_object()) throw std::invalid_argument(what + " 'fields' is not an object");
   (*make)(*clip, fields ? *fields : nlohmann::json::object());
+}
+
+void ReadTrack(TrackAsset& track, const nlohmann::json& json) {
+  if (const nlohmann::json* muted = Member(json, "muted")) {
+    if (!muted->is_boolean()) throw std::invalid_argument("track '" + track.name() + "': 'muted' is not a bool");
+    track.muted = muted->get<bool>();
+  }
+  if (const nlohmann::json* clips = Member(json, "clips")) {
+    if (!clips->is_array()) throw std::invalid_argument("track '" + track.name() + "': 'clips' is not a list");
+    for (const nlohmann::json& clip : *clips) ReadClip(track, clip);
+  }
+  if (const nlohmann::json* children = Member(json, "children")) {
+    if (!children->is_array()) throw std::invalid_argument("track '" + track.name() + "': 'children' is not a list");
+    for (const nlohmann::json& child : *children) {
+      if (!child.is_object()) throw std::invalid_argument("a child of track '" + track.name() + "' is not an object");
+      ReadTrack(*track.AddChildTrack(TextOf(child, "name", "track")), child);
+    }
+  }
+}
+
+double LatestEnd(const TrackAsset& track) {
+  double end = 0.0;
+  for (const auto& clip : track.clips()) end = std::max(end, clip->end());
+  for (const auto& child : track.childTracks()) end = std::max(end, LatestEnd(*child));
+  return end;
 }
 
 }  // namespace
@@ -71,15 +98,7 @@ std::shared_ptr<Asset> TimelineAsset::FromJson(const nlohmann::json& fields, Ass
   if (!tracks->is_array()) throw std::invalid_argument("'tracks' is not a list");
   for (const nlohmann::json& json : *tracks) {
     if (!json.is_object()) throw std::invalid_argument("a track is not an object");
-    TrackAsset* track = asset->AddTrack(TextOf(json, "name", "track"));
-    if (const nlohmann::json* muted = Member(json, "muted")) {
-      if (!muted->is_boolean()) throw std::invalid_argument("track '" + track->name() + "': 'muted' is not a bool");
-      track->muted = muted->get<bool>();
-    }
-    const nlohmann::json* clips = Member(json, "clips");
-    if (!clips) continue;
-    if (!clips->is_array()) throw std::invalid_argument("track '" + track->name() + "': 'clips' is not a list");
-    for (const nlohmann::json& clip : *clips) ReadClip(*track, clip);
+    ReadTrack(*asset->AddTrack(TextOf(json, "name", "track")), json);
   }
   return asset;
 }
@@ -95,6 +114,14 @@ TimelineClip* TrackAsset::AddClip(std::string displayName, double start, double 
   return clips_.back().get();
 }
 
+TrackAsset* TrackAsset::AddChildTrack(std::string name) {
+  auto track = std::make_unique<TrackAsset>();
+  track->set_name(std::move(name));
+  track->parent_ = this;
+  children_.push_back(std::move(track));
+  return children_.back().get();
+}
+
 TrackAsset* TimelineAsset::AddTrack(std::string name) {
   auto track = std::make_unique<TrackAsset>();
   track->set_name(std::move(name));
@@ -104,8 +131,7 @@ TrackAsset* TimelineAsset::AddTrack(std::string name) {
 
 double TimelineAsset::duration() const {
   double end = 0.0;
-  for (const auto& track : tracks_)
-    for (const auto& clip : track->clips()) end = std::max(end, clip->end());
+  for (const auto& track : tracks_) end = std::max(end, LatestEnd(*track));
   return end;
 }
 

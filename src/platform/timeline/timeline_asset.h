@@ -34,6 +34,7 @@ class TimelineClip : public Object {
 
 class TrackAsset : public Object {
  public:
+  // Muting a track mutes its child tracks too.
   bool muted = false;
   // The object bound to the track's output, handed to ProcessFrame.
   ObjectRef boundObject;
@@ -41,9 +42,16 @@ class TrackAsset : public Object {
   TimelineClip* AddClip(std::string displayName, double start, double duration,
                         std::unique_ptr<ScriptPlayableBehaviour> behaviour = nullptr);
   const std::vector<std::unique_ptr<TimelineClip>>& clips() const { return clips_; }
+  TrackAsset* AddChildTrack(std::string name);
+  const std::vector<std::unique_ptr<TrackAsset>>& childTracks() const { return children_; }
+  TrackAsset* parent() const { return parent_; }
+  // Muted itself or below a muted track.
+  bool mutedInHierarchy() const { return muted || (parent_ && parent_->mutedInHierarchy()); }
 
  private:
   std::vector<std::unique_ptr<TimelineClip>> clips_;
+  std::vector<std::unique_ptr<TrackAsset>> children_;
+  TrackAsset* parent_ = nullptr;
 };
 
 class TimelineAsset : public Asset {
@@ -53,8 +61,9 @@ class TimelineAsset : public Asset {
   static std::shared_ptr<Asset> FromJson(const nlohmann::json& fields, AssetLoadContext& context);
 
   TrackAsset* AddTrack(std::string name);
+  // The root tracks.
   const std::vector<std::unique_ptr<TrackAsset>>& tracks() const { return tracks_; }
-  // The latest clip end over every track.
+  // The latest clip end over every track, child tracks included.
   double duration() const;
 
  private:

@@ -9,6 +9,7 @@
 #include "ui/timeline/custom_signal_behaviour.h"
 #include "ui/timeline/playable_behaviour_base.h"
 #include "ui/timeline/signal_manager.h"
+#include "ui/timeline/timeline_test.h"
 #include "ui/timeline/timeline_wrapper.h"
 
 namespace engine::lua {
@@ -83,6 +84,12 @@ void BindTimelineClasses() {
         .Property("Params", &CustomSignalBehaviour::Params)
         .Property("ExecAtBeginFrame", &CustomSignalBehaviour::ExecAtBeginFrame)
         .Property("PauseAfterExec", &CustomSignalBehaviour::PauseAfterExec);
+    Bind<TimelineTest>("TimelineTest")
+        .Base<engine::Behaviour>()
+        .Property("director", [](TimelineTest& t) { return t.director.Get(); })
+        .Property("secondNum", &TimelineTest::secondNum)
+        .Property("hitTrackAssetDic", [](TimelineTest& t) { return t.hitTrackAssetDic; })
+        .Property("hitTrackAssetTimeDic", [](TimelineTest& t) { return t.hitTrackAssetTimeDic; });
     Bind<SignalManager>("SignalManager")
         .Static("Register",
                 [](engine::Director* director, const std::string& msgName,
