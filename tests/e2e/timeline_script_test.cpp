@@ -1,5 +1,5 @@
-// A game script plays a timeline that a template's director carries, from a
-// bundle of a packed app run by nox-client, and hears its signal clips fire.
+// Game scripts play timelines that a template's director carries, from a
+// bundle of a packed app run by nox-client, and hear their signal clips fire.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +79,51 @@ TEST(TimelineScript, ATimelineFromATemplatePlaysByGameTimeAndItsSignalsReachTheS
   EXPECT_EQ(checks[2], "done end false true");
   // The timeline ran out, stopped and rewound.
   EXPECT_EQ(checks[3], "ended 2 hit done 0.0");
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+}
+
+constexpr const char* kHits = R"({"type": "TimelineAsset", "tracks": [
+  {"name": "hit1", "children": [{"name": "a", "clips": [
+    {"type": "CustomSignalClip", "start": 0, "duration": 0.1, "fields": {"MsgName": "hit", "Params": "h1"}}]}]},
+  {"name": "hit2", "children": [{"name": "a", "clips": [
+    {"type": "CustomSignalClip", "start": 0.1, "duration": 0.2, "fields": {"MsgName": "hit", "Params": "h2"}}]}]},
+  {"name": "hit4", "children": [{"name": "a", "clips": [
+    {"type": "CustomSignalClip", "start": 0.1, "duration": 0.2, "fields": {"MsgName": "hit", "Params": "h4"}}]}]},
+  {"name": "hit7", "children": [{"name": "a", "clips": [
+    {"type": "CustomSignalClip", "start": 5, "duration": 0.5, "fields": {"MsgName": "hit", "Params": "h7"}}]}]}]})";
+
+constexpr const char* kHitsMain = R"(
+local test, heard, frames = nil, {}, 0
+function main()
+  local hits = engine.Object.Instantiate(ResourceLoader.LoadObj("demo/shared/hits.prefab"))
+  test = hits:GetComponent("TimelineTest")
+  local pd = hits:GetComponent("Timeline.Director")
+  SignalManager.Register(pd, "hit", function(b, text) heard[#heard + 1] = text end)
+end
+function OnLuaUpdate(dt)
+  frames = frames + 1
+  if heard[#heard] == "h7" or frames == 3000 then
+    local times = test.hitTrackAssetTimeDic.hit2
+    engine.Console.Log("check: " .. table.concat(heard, " ") .. " " .. test.secondNum .. " " ..
+                       times[1] .. "-" .. times[2] .. " " .. tostring(test.director.time >= 5))
+    ApplicationHelper.Quit()
+  end
+end
+)";
+
+TEST(TimelineScript, TimelineTestFromATemplatePlaysItsChosenHitsAndJumpsToTheLast) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/hits.timeline", kHits},
+                           {"bundles/common/palette/demo/shared/hits.prefab",
+                            R"({"type": "Template", "root": {"name": "Hits", "components": [
+  {"type": "Timeline.Director", "fields": {"playableAsset": {"asset": "demo/shared/hits.timeline"}}},
+  {"type": "TimelineTest", "fields": {"secondNum": 2}}]}})"},
+                           {"lua/nox/main.lua", kHitsMain}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 1u) << run.Text();
+  EXPECT_EQ(checks[0], "h1 h2 h7 2 0.1-0.3 true");
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
 }
 
