@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/material_renderer.h"
 #include "platform/render/object_renderer.h"
 #include "platform/render/overdraw_counter.h"
 #include "platform/render/render_pipeline_asset.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/maskable_graphic.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
@@ -45,6 +47,9 @@ void RegisterPlatformTypes() {
     engine::ObjectRenderer::RegisterType();
     engine::OverdrawCounter::RegisterType();
     engine::Animator::RegisterType();
+    engine::MaterialRenderer::RegisterType();
+    engine::MeshRenderer::RegisterType();
+    engine::SkinnedMeshRenderer::RegisterType();
     engine::ParticleSystem::RegisterType();
     engine::ParticleSystemRenderer::RegisterType();
     engine::Collider::RegisterType();
@@ -62,6 +67,7 @@ void RegisterPlatformTypes() {
     engine::Graphic::RegisterType();
     engine::MaskableGraphic::RegisterType();
     engine::RectMask2D::RegisterType();
+    engine::Mask::RegisterType();
     engine::Image::RegisterType();
     engine::RawImage::RegisterType();
     engine::Text::RegisterType();

@@ -8,6 +8,7 @@
 #include "ui/circular/expand_tips_circular_scroll_view.h"
 #include "ui/circular/flip_page_circular_scroll_view.h"
 #include "ui/effects/clip_proxy.h"
+#include "ui/effects/kesh_mask.h"
 #include "ui/effects/text_auto_scale.h"
 #include "ui/effects/text_gradient.h"
 #include "ui/facade/ui_editor.h"
@@ -52,6 +53,7 @@ void RegisterUiTypes() {
     TextGradient::RegisterType();
     TextAutoScale::RegisterType();
     ClipProxy::RegisterType();
+    KeshMask::RegisterType();
     ClickEventPenetration::RegisterType();
     TransmissionClick::RegisterType();
     engine::EmptyRayCast::RegisterType();

@@ -32,4 +32,18 @@ TEST(DemoScrollList, AThousandItemsScrollWithTheEaseThroughFiveReusedCells) {
   EXPECT_NE(run.Find("game: scroll list: every layout matched", settled), e2e::ClientRun::npos);
 }
 
+TEST(DemoUiChecks, AGridATweenAndABlackListWorkInThePackedApp) {
+  e2e::DemoPackage package;
+  const e2e::ClientRun run = package.Run(
+      {e2e::AppConfigArg(R"({"GameID":46,"GameName":"fishing","Demo":{"logEvery":1000,"uiChecks":true}})")}, 400);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  for (const char* line : {"game: ui checks: grid of 5 fills 5 cells, cell 4 at (0, -240)",
+                           "game: ui checks: the end of a grid of 20 fills cells 15 16 17 18 19 20",
+                           "game: ui checks: a listed skeleton is off until the list is cleared",
+                           "game: ui checks: a tween of no target is nil",
+                           "game: ui checks: the eased move ended at 10 after overshooting"})
+    EXPECT_NE(run.Find(line), e2e::ClientRun::npos) << line << "\n" << run.Text();
+}
+
 }  // namespace

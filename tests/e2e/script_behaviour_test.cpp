@@ -236,19 +236,23 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   dict.vip = true
   local live = provider:GetDynamicSuperProperties()
   say("properties", rawequal(live, dict), live.level, live.vip, next(Util.CreateStringObjDict()) == nil)
+  local tokens = Util.MakeAnalyticsTokens("app-7", "https://collect.example.test", 1, 100)
+  local t = tokens[1]
+  say("tokens", #tokens, t.appId, t.serverUrl, t.mode, t.timeZone)
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 5u) << run.Text();
+  ASSERT_EQ(checks.size(), 6u) << run.Text();
   EXPECT_EQ(checks[0], "missing nothing");
   EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
   EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
   EXPECT_EQ(checks[2].rfind("not a pipeline false ", 0), 0u) << checks[2];
   EXPECT_EQ(checks[3], "switched true");
   EXPECT_EQ(checks[4], "properties true 3 true true");
+  EXPECT_EQ(checks[5], "tokens 1 app-7 https://collect.example.test 1 100");
 }
 
 TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
@@ -326,6 +330,125 @@ TEST(ScriptBehaviour, TheTweenReportNamesPlayingTweensAndCountsPausedOnes) {
                                         "End Calculate Running Tween, sequence Num: 1", "Paused Tween: 1"};
   for (std::size_t i = 0; i < report.size(); ++i)
     EXPECT_NE(run.lines.at(quiet + 1 + i).find(report[i]), std::string::npos) << run.Text();
+}
+
+TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersAsAsked) {
+  const GameScriptApp app({{"bundles/common/palette/demo/shared/field.prefab", R"({
+  "type": "Template",
+  "root": {
+    "name": "Field",
+    "children": [
+      {"name": "Glass", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]},
+      {"name": "Wall", "components": [{"type": "BoxCollider"}]},
+      {"name": "Ghost", "layer": 5, "components": [{"type": "SphereCollider"}]}
+    ]
+  }
+})"},
+                           {"lua/nox/main.lua", Game(R"(
+  local field = engine.Object.Instantiate(ResourceLoader.LoadObj("demo/shared/field.prefab"))
+  field:GetChildByName("Glass"):SetPosition(0, 0, 4)
+  field:GetChildByName("Wall"):SetPosition(0, 0, 8)
+  field:GetChildByName("Ghost"):SetPosition(0, 0, 2)
+  local T = engine.QueryTriggerInteraction
+  local function show(what, hit, info)
+    if info then
+      say(what, hit, info.collider.sceneObject.name, string.format("%.2f %.2f", info.distance, info.point.z))
+    else
+      say(what, hit, info)
+    end
+  end
+  show("ray", PhysicUtil.Raycast(0, 0, 0, 0, 0, 1, 100, 1, T.Collide))
+  show("ray no triggers", PhysicUtil.Raycast(0, 0, 0, 0, 0, 1, 100, 1, T.Ignore))
+  show("ray layer 5", PhysicUtil.Raycast(0, 0, 0, 0, 0, 2, 100, 1 << 5, T.UseGlobal))
+  show("ray defaults", PhysicUtil.Raycast(0, 0, 0, 0, 0, 1))
+  show("ray short", PhysicUtil.Raycast(0, 0, 0, 0, 0, 1, 3, 1, T.Collide))
+  show("ray zero direction", PhysicUtil.Raycast(0, 0, 0, 0, 0, 0, 100, -1, T.Collide))
+  show("line short", PhysicUtil.Linecast(0, 0, 0, 0, 0, 6, 0, 1, T.Ignore))
+  show("line", PhysicUtil.Linecast(0, 0, 0, 0, 0, 9, 0, 1, T.Ignore))
+  show("box", PhysicUtil.Boxcast(0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, 1, T.Ignore))
+  show("box aside", PhysicUtil.Boxcast(5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, -1, T.Collide))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {
+      "ray true Glass 3.50 3.50",   "ray no triggers true Wall 7.50 7.50", "ray layer 5 true Ghost 1.50 1.50",
+      "ray defaults true Ghost 1.50 1.50", "ray short false nil",      "ray zero direction false nil",
+      "line short false nil",       "line true Wall 7.50 7.50",           "box true Wall 7.00 7.50",
+      "box aside false nil",
+  };
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, ScriptsReadAndWriteTheLiveParticlesOfAParticleSystem) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local ps = engine.SceneObject.Create("Sparks"):AddComponent("ParticleSystem")
+  say("none yet", Utility.GetParticles(ps), Utility.GetParticles(nil))
+  Utility.SetParticles(ps, {{position = {x = 1, y = 2, z = 3}, velocity = {x = 0, y = 4, z = 0}, remainingLifetime = 2,
+                             startLifetime = 3, startSize = 0.5, rotation = 90},
+                            {position = {x = 9, y = 9, z = 9}, remainingLifetime = 0}})
+  local live = Utility.GetParticles(ps)
+  local p = live[1]
+  say("live", #live, p.position.x, p.position.y, p.position.z, p.velocity.y, p.remainingLifetime, p.startLifetime,
+      p.startSize, p.rotation)
+  Utility.SetParticles(ps, {})
+  Utility.SetParticles(ps, nil)
+  Utility.SetParticles(nil, {{remainingLifetime = 1}})
+  say("kept", #Utility.GetParticles(ps))
+  p.position.x = 7
+  Utility.SetParticles(ps, {p, p})
+  live = Utility.GetParticles(ps)
+  say("replaced", #live, live[2].position.x)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {"none yet nil nil", "live 1 1.0 2.0 3.0 4.0 2.0 3.0 0.5 90.0",
+                                             "kept 1", "replaced 2 7.0"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsChanged) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local h = Timer.DelayDoWithArg(5, "a", function() say("never") end)
+  local ev = h.timerEvent
+  say("event", ev.Id == h.Id, h.id == h.Id, ev.Times, ev.Interval, ev.Argument, ev.Paused, ev.PausedTime,
+      rawequal(ev.Timer, h.timer), h.timer.newEvent.Id == h.Id, h.timer.eventList[#h.timer.eventList].Id == h.Id,
+      ev.Function)
+  ev.Argument = "b"
+  ev.Function = function(x) say("ran", x) end
+  ev:Execute()
+  say("used up", ev.Id, ev.Times, h.Alive, h.timerEvent ~= nil)
+  local heldRan = false
+  local held = Timer.DelayDo(100, function() heldRan = true end).timerEvent
+  held.Paused = true
+  held.ExecuteTime = 0
+  local repeats = 0
+  local counted = Timer.RepeatDo(100, 0, -1, function()
+    repeats = repeats + 1
+  end).timerEvent
+  counted.Times = 2
+  counted.ExecuteTime = 0
+  Timer.DelayDo(100, function()
+    say("due now", heldRan, repeats, counted.Id ~= 0)
+    Timer.DelayDo(0.5, function()
+      say("later", heldRan, repeats, counted.Id)
+      finish()
+    end)
+  end).timerEvent.ExecuteTime = 0
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {"event true true 1 0.0 a false 0.0 true true true nil", "ran b",
+                                             "used up 0 0 false true", "due now false 1 true",
+                                             "later false 2 0"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
 }
 
 }  // namespace

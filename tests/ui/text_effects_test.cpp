@@ -8,6 +8,8 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "ui/effects/clip_proxy.h"
+#include "ui/effects/kesh_mask.h"
+#include "platform/particles/particle_system.h"
 #include "ui/effects/text_auto_scale.h"
 #include "ui/effects/text_gradient.h"
 #include "ui/ui_bindings.h"
@@ -132,6 +134,46 @@ TEST_F(TextEffects, AClipProxyPassesItsClipsToGraphicsElsewhere) {
   proxy->SetClipRect({}, false);
   EXPECT_FALSE(outside->clipped());
   EXPECT_FALSE(last_valid);
+}
+
+TEST_F(TextEffects, AMaskGivesItsRenderersInstancesThatKnowItsRectangle) {
+  engine::SceneObject* mask_object = Make("Mask");
+  mask_object->AddComponent<engine::RectTransform>()->sizeDelta = {4, 2};
+  auto shared = std::make_shared<engine::Material>(nullptr);
+  auto* mesh = Make("Mesh", mask_object)->AddComponent<engine::MeshRenderer>();
+  mesh->set_sharedMaterials({shared});
+  engine::SceneObject* fx = Make("Fx", mask_object);
+  fx->AddComponent<engine::ParticleSystem>();
+  auto* particles = fx->AddComponent<engine::ParticleSystemRenderer>();
+  particles->set_sharedMaterials({shared});
+  auto* mask = mask_object->AddComponent<KeshMask>();
+  engine::Engine::Tick(0.02f);
+  ASSERT_EQ(mask->instancedMaterials().size(), 2u);
+  const int32_t rect_id = engine::Shader::PropertyToID("_KeshMaskRect");
+  for (const auto& m : mask->instancedMaterials()) {
+    EXPECT_NE(m, shared);
+    EXPECT_EQ(m->GetVector(rect_id), glm::vec4(-2, -1, 2, 1));
+    EXPECT_EQ(m->GetVector(engine::Shader::PropertyToID("_KeshMaskOnUI")), glm::vec4(1, 1, 1, 1));
+  }
+  EXPECT_FALSE(shared->HasProperty(rect_id)) << "the shared material is left alone";
+  EXPECT_EQ(particles->sharedMaterials()[0], mask->instancedMaterials()[0]) << "particle systems first";
+  EXPECT_EQ(mesh->sharedMaterials()[0], mask->instancedMaterials()[1]);
+
+  const auto before = mask->instancedMaterials();
+  Make("Grandchild", fx);
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(mask->instancedMaterials(), before) << "a grandchild alone does not collect again";
+  Make("Child", mask_object);
+  engine::Engine::Tick(0.02f);
+  EXPECT_NE(mask->instancedMaterials()[0], before[0]) << "a direct child does";
+
+  mask_object->GetComponent<engine::RectTransform>()->sizeDelta = {8, 2};
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(mask->instancedMaterials()[0]->GetVector(rect_id), glm::vec4(-4, -1, 4, 1));
+
+  engine::Object::DestroyImmediate(mask);
+  EXPECT_EQ(mesh->sharedMaterials()[0], shared) << "the renderers get their shared materials back";
+  EXPECT_EQ(particles->sharedMaterials()[0], shared);
 }
 
 }  // namespace

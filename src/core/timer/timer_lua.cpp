@@ -23,6 +23,20 @@ class ScriptTimerHandle : public engine::Object {
 
 using Owned = engine::lua::detail::Owned<ScriptTimerHandle>;
 
+// An event as the scripts hold it: owned by its userdata, it keeps the event
+// readable after its timer has dropped it (retired, with id 0).
+class ScriptTimerEvent : public engine::Object {
+ public:
+  explicit ScriptTimerEvent(std::shared_ptr<TimerEvent> event) : event(std::move(event)) {}
+  std::shared_ptr<TimerEvent> event;
+};
+
+using OwnedEvent = engine::lua::detail::Owned<ScriptTimerEvent>;
+
+OwnedEvent WrapEvent(const std::shared_ptr<TimerEvent>& event) {
+  return OwnedEvent{event ? new ScriptTimerEvent(event) : nullptr};
+}
+
 // Nil when nothing was scheduled (no function: the timer has warned). A
 // scheduled script callback is tied to its environment: closing it (a
 // restart) cancels the event.
@@ -42,6 +56,13 @@ Timer::Callback FromScript(const std::optional<LuaFunction>& fn) {
       fn.Call();
     }
   };
+}
+
+// A read-write property over one field of the event.
+template <class V>
+auto EventField(V TimerEvent::*field) {
+  return std::make_pair([field](ScriptTimerEvent& e) { return (*e.event).*field; },
+                        [field](ScriptTimerEvent& e, V value) { (*e.event).*field = value; });
 }
 
 }  // namespace
@@ -84,7 +105,52 @@ void BindTimerClasses() {
       .Static("ReaseGlobalTime", &Timer::ReaseGlobalTime)
       .Method("Pause", &Timer::Pause)
       .Method("Resume", &Timer::Resume)
-      .Method("Clear", &Timer::Clear);
+      .Method("Clear", &Timer::Clear)
+      .Property("newEvent", [](Timer& t) { return WrapEvent(t.newEvent()); })
+      .Property("eventList", [](Timer& t) {
+        std::vector<OwnedEvent> events;
+        for (const auto& event : t.eventList()) events.push_back(WrapEvent(event));
+        return events;
+      });
+
+  const auto id = EventField(&TimerEvent::Id);
+  const auto times = EventField(&TimerEvent::Times);
+  const auto interval = EventField(&TimerEvent::Interval);
+  const auto executeTime = EventField(&TimerEvent::ExecuteTime);
+  const auto pausedTime = EventField(&TimerEvent::PausedTime);
+  const auto paused = EventField(&TimerEvent::Paused);
+  Bind<ScriptTimerEvent>("TimerEvent")
+      .Property("Id", id.first, id.second)
+      .Property("Times", times.first, times.second)
+      .Property("Interval", interval.first, interval.second)
+      .Property("ExecuteTime", executeTime.first, executeTime.second)
+      .Property("PausedTime", pausedTime.first, pausedTime.second)
+      .Property("Paused", paused.first, paused.second)
+      .Property(
+          "Timer", [](ScriptTimerEvent& e) { return e.event->Timer.Get(); },
+          [](ScriptTimerEvent& e, Timer* timer) { e.event->Timer = engine::Handle<Timer>(timer); })
+      .Property(
+          "Argument",
+          [](ScriptTimerEvent& e) {
+            const auto* value = std::any_cast<LuaValue>(&e.event->Argument);
+            return value ? *value : LuaValue();
+          },
+          [](ScriptTimerEvent& e, LuaValue value) {
+            if (value.IsNil()) {
+              e.event->Argument.reset();
+            } else {
+              e.event->Argument = std::move(value);
+            }
+          })
+      .Property(
+          // A scheduled callback is native: reading answers nil.
+          "Function", [](ScriptTimerEvent&) { return Fn(); },
+          [](ScriptTimerEvent& e, Fn fn) {
+            e.event->Function = FromScript(fn);
+            e.event->OwnerAlive = fn && !fn->IsNull() ? std::function<bool()>([fn = *fn] { return fn.IsAlive(); })
+                                                      : std::function<bool()>();
+          })
+      .Method("Execute", [](ScriptTimerEvent& e) { e.event->Execute(); });
 
   Bind<ScriptTimerHandle>("TimerHandle")
       .Property(
@@ -93,5 +159,8 @@ void BindTimerClasses() {
       .Property("Alive", [](ScriptTimerHandle& h) { return h.handle.Alive(); })
       .Method("Cancel", [](ScriptTimerHandle& h) { h.handle.Cancel(); })
       .Method("Pause", [](ScriptTimerHandle& h) { h.handle.Pause(); })
-      .Method("Resume", [](ScriptTimerHandle& h) { h.handle.Resume(); });
+      .Method("Resume", [](ScriptTimerHandle& h) { h.handle.Resume(); })
+      .Property("timer", [](ScriptTimerHandle& h) { return h.handle.timer.Get(); })
+      .Property("timerEvent", [](ScriptTimerHandle& h) { return WrapEvent(h.handle.timerEvent.lock()); })
+      .Property("id", [](ScriptTimerHandle& h) { return h.handle.id; });
 }

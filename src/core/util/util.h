@@ -5,11 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/object/scene_object.h"
+#include "platform/sdk/analytics_token.h"
 #include "platform/ui/image.h"
 
 class Util {
@@ -47,6 +49,13 @@ class Util {
   // 2 left, 1 down, else up; the code cut toward zero) to (posX, posY);
   // negative when the turn is clockwise.
   static float Vector2SignedAngle(float direct, float posX, float posY);
+
+  // One analytics project token with these four fields.
+  static std::vector<engine::AnalyticsToken> MakeAnalyticsTokens(const std::string& appId,
+                                                                 const std::string& serverUrl, int32_t mode,
+                                                                 int32_t timeZone) {
+    return {engine::AnalyticsToken{appId, serverUrl, mode, timeZone}};
+  }
 
  private:
   static inline glm::vec2 s_scratch{0.0f};

@@ -9,6 +9,7 @@ void BindUtilClasses() {
     BindColourClasses();
     BindProfilerClasses();
     BindUtilStatics();
+    BindPhysicUtilClasses();
     return true;
   }();
   (void)bound;

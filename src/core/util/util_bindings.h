@@ -12,3 +12,4 @@ void BindStringClasses();
 void BindColourClasses();
 void BindProfilerClasses();
 void BindUtilStatics();
+void BindPhysicUtilClasses();

@@ -9,6 +9,27 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/lua/lua_value.h"
 
+namespace engine::lua {
+
+// A project token crosses as a table of its fields.
+template <>
+struct Stack<engine::AnalyticsToken> {
+  static constexpr const char* kName = "table";
+  static void Push(lua_State* L, const engine::AnalyticsToken& token) {
+    lua_createtable(L, 0, 4);
+    Stack<std::string>::Push(L, token.appId);
+    lua_setfield(L, -2, "appId");
+    Stack<std::string>::Push(L, token.serverUrl);
+    lua_setfield(L, -2, "serverUrl");
+    lua_pushinteger(L, token.mode);
+    lua_setfield(L, -2, "mode");
+    lua_pushinteger(L, token.timeZone);
+    lua_setfield(L, -2, "timeZone");
+  }
+};
+
+}  // namespace engine::lua
+
 namespace {
 
 // The analytics SDK's provider of dynamic super-properties: it answers the
@@ -47,6 +68,7 @@ void BindUtilStatics() {
               })
       .Static("SetRenderScale", &Util::SetRenderScale)
       .Static("UpdatePipelineAsset", &Util::UpdatePipelineAsset)
+      .Static("MakeAnalyticsTokens", &Util::MakeAnalyticsTokens)
       .Static("CreateStringObjDict", [] { return std::map<std::string, engine::lua::LuaValue>(); })
       .Static("ChangeLayer", &Util::ChangeLayer)
       .Static("Vector2SignedAngle", &Util::Vector2SignedAngle);

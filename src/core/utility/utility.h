@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/codec/memory_stream.h"
 #include "platform/device/battery_provider.h"
 #include "platform/device/reachability_provider.h"
 #include "platform/engine/routine.h"
 #include "platform/object/transform.h"
+#include "platform/particles/particle_system.h"
 
 class Utility {
  public:
@@ -54,6 +57,13 @@ class Utility {
   // without keeping the world placement and resets the local pose.
   static void SetParent(engine::Transform* from, engine::Transform* parent);
   static bool FileExists(const std::string& path);
+
+  // The system's live particles, as many as it has; none for a null system
+  // or one without a live particle.
+  static std::optional<std::vector<engine::Particle>> GetParticles(engine::ParticleSystem* ps);
+  // Hands the particles to the system; nothing for a null system or an
+  // empty list.
+  static void SetParticles(engine::ParticleSystem* ps, const std::vector<engine::Particle>* particles);
 
   // The address the ping loop pings (IP address or host name).
   static inline std::string PingWatchIP;

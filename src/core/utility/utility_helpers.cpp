@@ -23,3 +23,15 @@ bool Utility::FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
+
+std::optional<std::vector<engine::Particle>> Utility::GetParticles(engine::ParticleSystem* ps) {
+  if (!ps || ps->particleCount() == 0) return std::nullopt;
+  std::vector<engine::Particle> particles(static_cast<size_t>(ps->particleCount()));
+  if (ps->GetParticles(particles) == 0) return std::nullopt;
+  return particles;
+}
+
+void Utility::SetParticles(engine::ParticleSystem* ps, const std::vector<engine::Particle>* particles) {
+  if (!ps || !particles || particles->empty()) return;
+  ps->SetParticles(*particles);
+}

@@ -1,5 +1,7 @@
 #include "platform/particles/particle_system.h"
 
+#include <algorithm>
+
 #include "platform/object/component_registry.h"
 #include "platform/object/scene_object.h"
 
@@ -9,7 +11,7 @@ void ParticleSystem::RegisterType() {
   NOX_COMPONENT(ParticleSystem, "ParticleSystem", Component).Field("duration", &ParticleSystem::duration);
 }
 void ParticleSystemRenderer::RegisterType() {
-  NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", Component)
+  NOX_COMPONENT(ParticleSystemRenderer, "ParticleSystemRenderer", MaterialRenderer)
       .Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
 }
 
@@ -26,7 +28,10 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   Apply(withChildren, [&](ParticleSystem& p) {
     p.time_ = restart ? t : p.time_ + t;
     p.playing_ = false;
-    if (restart) ++p.restart_count_;
+    if (restart) {
+      ++p.restart_count_;
+      p.particles_.clear();
+    }
   });
 }
 
@@ -39,6 +44,19 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren) {
   Apply(withChildren, [](ParticleSystem& p) { p.playing_ = false; });
+}
+
+int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+  const size_t n = std::min(out.size(), particles_.size());
+  std::copy_n(particles_.begin(), n, out.begin());
+  return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+  particles_.clear();
+  for (const Particle& p : particles) {
+    if (p.remainingLifetime > 0.0f) particles_.push_back(p);
+  }
 }
 
 ParticleSystemRenderer* ParticleSystem::renderer() const { return GetComponent<ParticleSystemRenderer>(); }

@@ -67,7 +67,69 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
   std::vector<RaycastHit>& hits;
 };
 
+bool Finds(const Collider* collider, QueryTriggerInteraction triggers) {
+  return !(collider->isTrigger && triggers == QueryTriggerInteraction::Ignore);
+}
+
+// The nearest shape on the mask along the ray, triggers filtered.
+struct NearestRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  NearestRayCallback(const btVector3& from, const btVector3& to, int32_t mask, QueryTriggerInteraction triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* collider = static_cast<const Collider*>(body->getUserPointer());
+    return collider && OnMask(body, mask) && Finds(collider, triggers);
+  }
+  int32_t mask;
+  QueryTriggerInteraction triggers;
+};
+
+float Reach(float maxDistance) {
+  return std::isfinite(maxDistance) ? std::min(maxDistance, Physics::kMaxQueryDistance) : Physics::kMaxQueryDistance;
+}
+
 }  // namespace
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers, RaycastHit& hit) {
+  hit = RaycastHit{};
+  const float length = glm::length(direction);
+  const float reach = Reach(maxDistance);
+  if (layerMask == 0 || !(length > 1e-6f) || !(reach > 0.0f)) return false;
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.SyncIfStale(false);
+  if (world.colliders().empty()) return false;
+  const btVector3 from = Bt(origin);
+  const btVector3 to = Bt(origin + direction / length * reach);
+  NearestRayCallback nearest(from, to, layerMask, triggers);
+  world.world().rayTest(from, to, nearest);
+  if (!nearest.hasHit()) return false;
+  hit.collider = static_cast<Collider*>(nearest.m_collisionObject->getUserPointer());
+  hit.distance = nearest.m_closestHitFraction * reach;
+  hit.point = Glm(nearest.m_hitPointWorld);
+  return true;
+}
+
+bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, int32_t layerMask,
+                       QueryTriggerInteraction triggers, RaycastHit& hit) {
+  return Raycast(start, end - start, glm::length(end - start), layerMask, triggers, hit);
+}
+
+bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                      const glm::quat& orientation, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers, RaycastHit& hit) {
+  hit = RaycastHit{};
+  // Kept between calls, so repeated casts reuse its storage.
+  static std::vector<RaycastHit> hits;
+  BoxCastAll(center, halfExtents, direction, orientation, Reach(maxDistance), layerMask, hits);
+  for (const RaycastHit& found : hits) {
+    if (Finds(found.collider, triggers)) {
+      hit = found;
+      return true;
+    }
+  }
+  return false;
+}
 
 void Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
                          const glm::quat& orientation, float maxDistance, int32_t layerMask,

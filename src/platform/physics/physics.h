@@ -20,9 +20,28 @@ struct RaycastHit {
   glm::vec3 point{0.0f};
 };
 
+// Whether a query finds trigger colliders; by default (UseGlobal) it does.
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
 class Physics {
  public:
   static constexpr int32_t kAllLayers = -1;
+  // What an unbounded query reaches.
+  static constexpr float kMaxQueryDistance = 1.0e6f;
+
+  // The nearest collider on `layerMask` that the ray from `origin` along
+  // `direction` (normalised) meets within `maxDistance`, into `hit`. A
+  // shape holding the origin is not met from inside. False, and `hit`
+  // emptied, when nothing is met or the direction is zero.
+  static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers, RaycastHit& hit);
+  // The same along the segment from `start` to `end`.
+  static bool Linecast(const glm::vec3& start, const glm::vec3& end, int32_t layerMask,
+                       QueryTriggerInteraction triggers, RaycastHit& hit);
+  // The nearest collider of BoxCastAll's, triggers filtered as asked.
+  static bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                      const glm::quat& orientation, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers, RaycastHit& hit);
 
   // Every collider on `layerMask` that a box (centre, half extents,
   // orientation) swept along `direction` for `maxDistance` touches, nearest

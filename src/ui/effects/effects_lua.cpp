@@ -4,6 +4,7 @@
 
 #include "platform/lua/lua_bind.h"
 #include "ui/effects/clip_proxy.h"
+#include "ui/effects/kesh_mask.h"
 #include "ui/effects/text_auto_scale.h"
 #include "ui/effects/text_gradient.h"
 #include "ui/ui_bindings.h"
@@ -41,6 +42,10 @@ void BindEffectClasses() {
       .Method("SetEffectDistanceXY", [](TextGradient& t, float x, float y) { t.effectDistance = {x, y}; });
   Bind<TextAutoScale>("TextAutoScale").Base<engine::Behaviour>();
   Bind<engine::MaskableGraphic>("engine.MaskableGraphic").Base<engine::Graphic>();
+  Bind<engine::Mask>("engine.Mask").Base<engine::Behaviour>().Property("showMaskGraphic", &engine::Mask::showMaskGraphic);
+  Bind<KeshMask>("KeshMask")
+      .Base<engine::Mask>()
+      .Property("targetRectTransform", &KeshMask::targetRectTransform);
   Bind<ClipProxy>("ClipProxy")
       .Base<engine::MaskableGraphic>()
       .Method("Init", &ClipProxy::Init)

@@ -7,6 +7,7 @@ local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
 local ScrollList = require("nox.demo.scroll_list")
+local UiChecks = require("nox.demo.ui_checks")
 
 local TREASURE = "demo/items/treasure.json"
 
@@ -40,6 +41,7 @@ function main()
   end)
   LoadTreasure()
   if options.scrollList then ScrollList.Start(options.scrollList) end
+  if options.uiChecks then UiChecks.Start() end
   if options.checks then require("nox.demo.checks").Run(TREASURE) end
   if options.overlay then ApplicationHelper.EnableFPS(true) end
 end
@@ -89,5 +91,6 @@ function OnLuaUpdate(dt)
   end
   Measure()
   ScrollList.Update(frame)
+  UiChecks.Update()
   Requests()
 end

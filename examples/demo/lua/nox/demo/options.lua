@@ -8,6 +8,7 @@
 --   measureFrames        report the real time of that many frames
 --   failInMain           raise a Lua error in main
 --   scrollList           build, scroll and check a recycling scroll list (nox.demo.scroll_list)
+--   uiChecks             check a circular grid, an eased tween and a black list (nox.demo.ui_checks)
 --   checks               run the script-surface checks (nox.demo.checks)
 --   overlay              switch the performance overlay on
 -- A restart or a switch is done once: the request is taken out of the launch
