@@ -157,6 +157,14 @@ TEST_F(TimelineAssetTest, ScriptsReplaceTheRegistrationKeysAndSignalsFollowThem)
   director->Play();
   director->Advance(0.3);
   EXPECT_TRUE(env.DoString(R"(assert(#got == 1 and got[1] == "b:first", tostring(got[1])))"));
+  // Another asset stops what plays (the graph holds the old asset's clips).
+  EXPECT_TRUE(env.DoString(R"(
+    local asset = pd.playableAsset
+    pd.playableAsset = asset
+    assert(pd.isPlaying)
+    pd.playableAsset = nil
+    assert(not pd.isPlaying and pd.time == 0 and pd.playableAsset == nil)
+  )"));
 }
 
 // Hit groups with one signal clip each ("h1", "h2", ...), and a track that

@@ -45,7 +45,11 @@ void BindTimelineClasses() {
         .Property("speed", &engine::Director::speed)
         .Property(
             "playableAsset", [](engine::Director& d) { return d.playableAsset.Get(); },
-            [](engine::Director& d, engine::TimelineAsset* asset) { d.playableAsset = asset; });
+            [](engine::Director& d, engine::TimelineAsset* asset) {
+              // The running graph belongs to the old asset's clips.
+              if (d.hasGraph() && d.playableAsset.Get() != asset) d.Stop();
+              d.playableAsset = asset;
+            });
     Bind<engine::TimelineAsset>("engine.TimelineAsset")
         .Base<engine::Asset>()
         .Property("duration", &engine::TimelineAsset::duration);
