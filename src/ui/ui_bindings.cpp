@@ -18,6 +18,7 @@
 #include "ui/scroll/scroll_view.h"
 #include "ui/screen/ui_adapter.h"
 #include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/loop_control_behaviour.h"
 #include "ui/timeline/timeline_bindings.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/tween/one_tween_alpha.h"
@@ -60,6 +61,7 @@ void RegisterUiTypes() {
     Eraser::RegisterType();
     RectGuide::RegisterType();
     CustomSignalBehaviour::RegisterClipType();
+    LoopControlBehaviour::RegisterClipType();
     TimelineTest::RegisterType();
     BindUiClasses();
     BindTimelineClasses();

@@ -15,7 +15,9 @@ constexpr const char* kTimeline = R"({"type": "TimelineAsset", "tracks": [
     {"type": "CustomSignalClip", "displayName": "hit", "start": 0.2, "duration": 0.2,
      "fields": {"MsgName": "hit", "Params": "boss"}},
     {"type": "CustomSignalClip", "displayName": "done", "start": 0.5, "duration": 0.25,
-     "fields": {"MsgName": "done", "Params": "end", "ExecAtBeginFrame": false}}]}]})";
+     "fields": {"MsgName": "done", "Params": "end", "ExecAtBeginFrame": false}}]},
+  {"name": "Loop", "clips": [
+    {"type": "LoopControlClip", "displayName": "again", "start": 0.2, "duration": 0.2, "fields": {"LoopTimes": 2}}]}]})";
 
 constexpr const char* kTemplate = R"({"type": "Template", "root": {"name": "Cutscene", "components": [
   {"type": "Timeline.Director", "fields": {"playableAsset": {"asset": "demo/shared/intro.timeline"}}}]}})";
@@ -47,7 +49,7 @@ function OnLuaUpdate(dt)
   frames = frames + 1
   if not ended and frames > 2 and not pd.isPlaying then
     ended = true
-    say("ended", #heard, heard[1], heard[2], pd.time)
+    say("ended", table.concat(heard, " "), pd.time)
     ApplicationHelper.Quit()
   elseif frames == 3000 then
     engine.Console.Error("timeline: it did not end")
@@ -65,7 +67,7 @@ std::vector<std::string> Checks(const ClientRun& run) {
   return checks;
 }
 
-TEST(TimelineScript, ATimelineFromATemplatePlaysByGameTimeAndItsSignalsReachTheScript) {
+TEST(TimelineScript, ATimelineFromATemplatePlaysByGameTimeLoopsAndItsSignalsReachTheScript) {
   const GameScriptApp app({{"bundles/common/palette/demo/shared/intro.timeline", kTimeline},
                            {"bundles/common/palette/demo/shared/cutscene.prefab", kTemplate},
                            {"lua/nox/main.lua", kMain}});
@@ -73,12 +75,14 @@ TEST(TimelineScript, ATimelineFromATemplatePlaysByGameTimeAndItsSignalsReachTheS
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 4u) << run.Text();
+  ASSERT_EQ(checks.size(), 5u) << run.Text();
   EXPECT_EQ(checks[0], "director true 0.75 false");
+  // The loop clip over the hit clip plays it twice.
   EXPECT_EQ(checks[1], "hit hit boss hit true true");
-  EXPECT_EQ(checks[2], "done end false true");
+  EXPECT_EQ(checks[2], "hit hit boss hit true true");
+  EXPECT_EQ(checks[3], "done end false true");
   // The timeline ran out, stopped and rewound.
-  EXPECT_EQ(checks[3], "ended 2 hit done 0.0");
+  EXPECT_EQ(checks[4], "ended hit hit done 0.0");
   EXPECT_TRUE(run.Errors().empty()) << run.Text();
 }
 

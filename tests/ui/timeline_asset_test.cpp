@@ -118,10 +118,14 @@ TEST_F(TimelineAssetTest, FilesThatDoNotFitAreRefusedWithAnError) {
       {R"({"type": "TimelineAsset", "tracks": [{"name": "a", "clips": [{"duration": "1"}]}]})",
        "'duration' is not a number"},
       {R"({"type": "TimelineAsset", "tracks": [{"clips": [{"type": "CustomSignalClip", "fields": {"MsgName": 3}}]}]})",
-       "'MsgName' is not a text"},
+       "CustomSignalClip: 'MsgName' is not a text"},
       {R"({"type": "TimelineAsset", "tracks": [{"clips": [{"type": "CustomSignalClip",
            "fields": {"PauseAfterExec": "yes"}}]}]})",
        "'PauseAfterExec' is not a bool"},
+      {R"({"type": "TimelineAsset", "tracks": [{"clips": [{"type": "LoopControlClip", "fields": {"LoopTimes": 1.5}}]}]})",
+       "LoopControlClip: 'LoopTimes' is not a 32-bit whole number"},
+      {R"({"type": "TimelineAsset", "tracks": [{"clips": [{"type": "LoopControlClip", "fields": {"JumpTo": "10"}}]}]})",
+       "'JumpTo' is not a number"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "platform/lua/lua_bind.h"
 #include "platform/timeline/director.h"
 #include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/loop_control_behaviour.h"
 #include "ui/timeline/playable_behaviour_base.h"
 #include "ui/timeline/signal_manager.h"
 #include "ui/timeline/timeline_test.h"
@@ -88,6 +89,16 @@ void BindTimelineClasses() {
         .Property("Params", &CustomSignalBehaviour::Params)
         .Property("ExecAtBeginFrame", &CustomSignalBehaviour::ExecAtBeginFrame)
         .Property("PauseAfterExec", &CustomSignalBehaviour::PauseAfterExec);
+    Bind<LoopControlBehaviour>("LoopControlBehaviour")
+        .Base<PlayableBehaviourBase>()
+        .Property("LoopTimes", &LoopControlBehaviour::LoopTimes)
+        .Property("EnableJump", &LoopControlBehaviour::EnableJump)
+        .Property("JumpTo", &LoopControlBehaviour::JumpTo)
+        .Property("EnablePause", &LoopControlBehaviour::EnablePause)
+        .Property("Break", &LoopControlBehaviour::Break)
+        .Property("m_BeginTime", &LoopControlBehaviour::m_BeginTime)
+        .Property("m_LoopTimesCache", &LoopControlBehaviour::m_LoopTimesCache)
+        .Property("m_Inited", &LoopControlBehaviour::m_Inited);
     Bind<TimelineTest>("TimelineTest")
         .Base<engine::Behaviour>()
         .Property("director", [](TimelineTest& t) { return t.director.Get(); })
