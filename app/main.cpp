@@ -1,10 +1,12 @@
 // nox-client: the headless game client.
-//   nox-client --app DIR --data DIR [--frames N] [--fps F]
+//   nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE]
 //              [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]
 //   nox-client --list-types
 // Sets the app package and data folders, hands ARGS to the app as its launch
 // arguments, loads the package's first scene and runs the frame loop in real
-// time until N frames have run or the app quits. --list-types prints every
+// time until N frames have run or the app quits. --dump-frame writes the
+// render commands frame N recorded to FILE as text, one command a line.
+// --list-types prints every
 // registered component type, asset type, script class and pooled class, one
 // a line ("component UI.Text", "asset Texture2D", "class Nox.LogManager",
 // "reference GameEngine.DownloadStartEventArgs"), and exits.
@@ -23,9 +25,12 @@
 #include "platform/assets/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/time.h"
 #include "platform/lua/class_info.h"
 #include "platform/object/component_registry.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/frame_text.h"
+#include "platform/render/render_pipeline.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/screen_options.h"
 
@@ -35,7 +40,7 @@ constexpr float kDefaultFps = 60.0f;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: nox-client --app DIR --data DIR [--frames N] [--fps F]\n"
+               "usage: nox-client --app DIR --data DIR [--frames N] [--fps F] [--dump-frame N FILE]\n"
                "                  [--screen WxH] [--orientation NAME] [--safe-area X,Y,W,H] [ARGS...]\n"
                "       nox-client --list-types\n");
   return 2;
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
   std::string app, data;
   int64_t frames = 0;
   float fps = kDefaultFps;
+  int64_t dumpFrame = 0;
+  std::string dumpFile;
   std::vector<std::string> args{argv[0]};
   engine::ScreenOptions screen;
   std::string error;
@@ -79,7 +86,11 @@ int main(int argc, char** argv) {
     if (takes_value && i + 1 >= argc) return Usage();
     if (a == "--app") app = argv[++i];
     else if (a == "--data") data = argv[++i];
-    else if (a == "--frames") {
+    else if (a == "--dump-frame") {
+      if (i + 2 >= argc || !ParseNumber(argv[i + 1], dumpFrame) || dumpFrame < 1) return Usage();
+      dumpFile = argv[i + 2];
+      i += 2;
+    } else if (a == "--frames") {
       if (!ParseNumber(argv[++i], frames) || frames < 0) return Usage();
     } else if (a == "--fps") {
       if (!ParseNumber(argv[++i], fps) || !(fps > 0.0f)) return Usage();
@@ -108,9 +119,20 @@ int main(int argc, char** argv) {
   if (!engine::SceneManager::LoadScene(manifest->firstScene))
     return Fail("unusable app package: its first scene '" + manifest->firstScene + "' cannot be loaded");
   RegisterDebugOptions();
-  engine::Engine::Run(fps, frames);
+  bool dumped = false;
+  std::string dumpError;
+  engine::Engine::Run(fps, frames, [&] {
+    if (dumpFrame > 0 && engine::Time::frameCount() == dumpFrame) {
+      dumped = engine::WriteFrameTextFile(dumpFile, engine::RenderPipeline::lastFrame(), &dumpError);
+    }
+    return false;
+  });
   engine::Prefs::Close();
   engine::SceneManager::Reset();
   engine::Resources::UnloadUnusedAssets();
+  if (dumpFrame > 0 && !dumped) {
+    return Fail(dumpError.empty() ? "frame " + std::to_string(dumpFrame) + " was not reached; nothing dumped"
+                                  : "cannot dump frame " + std::to_string(dumpFrame) + ": " + dumpError);
+  }
   return 0;
 }

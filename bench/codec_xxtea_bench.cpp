@@ -3,8 +3,9 @@
 //   against a plain loop of the cipher's rounds over the same words in
 //   place: the conversions and copies are what the library adds.
 // - `nox-pack encrypt` / `decrypt` on files against the same cipher in
-//   memory (PackCipher, what the verbs call between reading and writing):
-//   reading and writing the files is what the tool adds.
+//   memory (PackCipher: the verbs run its EncipherInto / DecipherInPlace in
+//   the mapped output file, the baseline in a buffer of its own): starting,
+//   mapping the files and replacing the output is what the tool adds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -13,9 +13,12 @@
 #include "platform/engine/engine.h"
 #include "platform/object/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "platform/render/command_buffer.h"
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/render/render_pipeline_asset.h"
+#include "platform/render/renderer_data.h"
 #include "platform/ui/screen.h"
 #include "allocation_measure.h"
 #include "ratio_reporter.h"
@@ -28,13 +31,18 @@ constexpr int kFeatures = 6;
 std::vector<engine::Camera*> BuildScene() {
   engine::Engine::Reset();
   engine::Screen::SetResolution(1280, 720);
-  auto renderer = std::make_shared<engine::Renderer>();
+  auto rendererData = std::make_shared<engine::RendererData>();
   for (int i = 0; i < kFeatures; ++i) {
     auto feature = std::make_shared<OverrideCameraRenderFeature>();
     feature->settings.filteringSettings.layerMask = 1u << (8 + i);
     feature->settings.cameraSettings.cameraFieldOfView = 20.0f + static_cast<float>(i);
-    renderer->features.push_back(feature);
+    rendererData->rendererFeatures.push_back(feature);
   }
+  // Kept for the process: the installed slot does not own the asset.
+  static std::shared_ptr<engine::RenderPipelineAsset> pipeline;
+  pipeline = std::make_shared<engine::RenderPipelineAsset>();
+  pipeline->m_RendererDataList.push_back(rendererData);
+  engine::GraphicsSettings::set_renderPipelineAsset(pipeline.get());
   std::vector<engine::Camera*> cameras;
   engine::CameraPipelineData* base = nullptr;
   for (int i = 0; i < kCameras; ++i) {
@@ -43,7 +51,6 @@ std::vector<engine::Camera*> BuildScene() {
     auto* camera = go->AddComponent<engine::Camera>();
     camera->orthographic = i == 0;
     auto* data = go->AddComponent<engine::CameraPipelineData>();
-    data->renderer = renderer;
     if (i == 0) {
       base = data;
     } else {

@@ -33,6 +33,11 @@ bool WriteBlocks(const std::filesystem::path& path, engine::ByteView bytes) {
   return ::close(fd) == 0;
 }
 
+// The name a file is written under before it replaces `target`.
+std::filesystem::path TempBeside(const std::filesystem::path& target) {
+  return target.string() + ".tmp" + std::to_string(getpid());
+}
+
 }  // namespace
 
 std::string OutputFileProblem(const std::filesystem::path& path) {
@@ -116,12 +121,75 @@ bool InputFile::Open(const std::filesystem::path& path, std::string& error) {
   return ReadWholeFile(path, read_, error);
 }
 
+OutputFile::~OutputFile() {
+  Unmap();
+  if (fd_ >= 0) {
+    ::close(fd_);
+    std::error_code ec;
+    std::filesystem::remove(temp_, ec);
+  }
+}
+
+void OutputFile::Unmap() {
+  if (map_) ::munmap(map_, size_);
+  map_ = nullptr;
+}
+
+bool OutputFile::Create(const std::filesystem::path& target, std::size_t size, std::string& error) {
+  error = OutputFileProblem(target);
+  if (!error.empty()) return false;
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  target_ = target;
+  temp_ = TempBeside(target);
+  fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = "cannot write '" + target.string() + "': " + std::strerror(errno);
+    return false;
+  }
+  if (size == 0) return true;
+  const off_t length = static_cast<off_t>(size);
+  int reserved = ::fallocate(fd_, 0, 0, length);
+  if (reserved != 0 && errno == EOPNOTSUPP) reserved = ::ftruncate(fd_, length);
+  void* map = reserved == 0 ? ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
+  if (map == MAP_FAILED) {
+    error = "cannot write '" + target.string() + "': " + std::strerror(errno);
+    return false;
+  }
+  // Faulting every page in for writing at once costs half what MAP_POPULATE
+  // does (it maps a shared file's pages for reading, and each first write
+  // faults again). Where the kernel cannot, pages fault in as written.
+  ::madvise(map, size, MADV_POPULATE_WRITE);
+  map_ = map;
+  size_ = size;
+  return true;
+}
+
+bool OutputFile::Commit(std::size_t size, std::string& error) {
+  Unmap();
+  bool written = size >= size_ || ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+  int saved = errno;
+  if (::close(fd_) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  fd_ = -1;
+  std::error_code ec;
+  if (written) std::filesystem::rename(temp_, target_, ec);
+  if (!written || ec) {
+    error = "cannot write '" + target_.string() + "': " + (written ? ec.message() : std::strerror(saved));
+    std::filesystem::remove(temp_, ec);
+    return false;
+  }
+  return true;
+}
+
 bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView bytes, std::string& error) {
   error = OutputFileProblem(path);
   if (!error.empty()) return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(getpid());
+  const std::filesystem::path temp = TempBeside(path);
   if (!WriteBlocks(temp, bytes)) {
     error = "cannot write '" + path.string() + "': " + std::strerror(errno);
     std::filesystem::remove(temp, ec);

@@ -2,7 +2,9 @@
 // is whole: it is written beside it and renamed into place.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/codec/bytes.h"
@@ -35,6 +37,33 @@ class InputFile {
   std::size_t size_ = 0;
   engine::Bytes read_;
 };
+// A file made beside its target through a writable mapping and renamed into
+// place by Commit; an output never committed is removed, the target untouched.
+// Its blocks are reserved up front, so a full disk fails Create, not a write
+// through the mapping.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Refuses (with OutputFileProblem's reason) a target that is not a file.
+  bool Create(const std::filesystem::path& target, std::size_t size, std::string& error);
+  std::span<std::uint8_t> bytes() { return {static_cast<std::uint8_t*>(map_), size_}; }
+  // Keeps the first `size` bytes (at most the size created) and replaces the target.
+  bool Commit(std::size_t size, std::string& error);
+
+ private:
+  void Unmap();
+
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // Refuses (with OutputFileProblem's reason) a target that is not a file.
 bool WriteFileReplacing(const std::filesystem::path& path, engine::ByteView bytes, std::string& error);
 

@@ -2,7 +2,9 @@
 
 #include "platform/engine/target_frame_rate.h"
 #include "platform/object/scene_object.h"
+#include "diagnostics/overdraw_view.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_pipeline.h"
 #include "platform/render/scalable_buffer_manager.h"
 #include "platform/text/format.h"
 
@@ -10,6 +12,7 @@ namespace Nox::Debugging {
 namespace {
 
 constexpr const char* kCategory = "1.0 - 通用设置";
+constexpr const char* kPreviewCamera = "Preview Camera";
 
 engine::OverdrawCounter* CounterFor(const OverdrawStatistics& statistics) {
   // A live counter of our own is kept even when the main camera changed.
@@ -19,6 +22,10 @@ engine::OverdrawCounter* CounterFor(const OverdrawStatistics& statistics) {
 }
 
 }  // namespace
+
+DebugOptions::~DebugOptions() {
+  if (cameraCallback_) engine::RenderPipeline::RemoveBeginCameraRendering(cameraCallback_);
+}
 
 void DebugOptions::OnStartup() {
   auto options = std::make_shared<DebugOptions>();
@@ -32,6 +39,7 @@ void DebugOptions::set_FPSLevel(FPSLevelEnum level) { engine::TargetFrameRate::s
 void DebugOptions::set_OverDrawMode(bool value) {
   _overDrawMode = value;
   SetOverDrawMode(value, 0);
+  SetOverdrawStatistics(value);
 }
 
 void DebugOptions::set_ResolutionScale(float value) {
@@ -40,7 +48,34 @@ void DebugOptions::set_ResolutionScale(float value) {
   engine::ScalableBufferManager::ResizeBuffers(value, value);
 }
 
-void DebugOptions::SetOverDrawMode(bool active, int /*index*/) { SetOverdrawStatistics(active); }
+void DebugOptions::SetOverDrawMode(bool active, int /*index*/) {
+  // A copy: switching a camera's renderer changes nothing of the list, but
+  // the list is the pipeline's own.
+  const std::vector<engine::Handle<engine::Camera>> cameras = engine::Camera::allCameras();
+  if (active && !cameraCallback_) {
+    engine::Handle<DebugOptions> self(this);
+    cameraCallback_ = engine::RenderPipeline::AddBeginCameraRendering([self](engine::RenderContext&, engine::Camera& camera) {
+      DebugOptions* options = self.Get();
+      if (!options || camera.cameraType != engine::CameraType::Game || camera.name() == kPreviewCamera) return;
+      if (options->_cameraRenderIndexMap.count(camera.GetInstanceID())) return;
+      options->_cameraRenderIndexMap[camera.GetInstanceID()] = OverdrawView::RendererIndexOf(camera);
+      OverdrawView::SetRendererIndex(camera, OverdrawView::RendererIndex());
+    });
+  } else if (!active && cameraCallback_) {
+    engine::RenderPipeline::RemoveBeginCameraRendering(cameraCallback_);
+    cameraCallback_ = 0;
+  }
+  for (const auto& handle : cameras) {
+    engine::Camera* camera = handle.Get();
+    if (!camera) continue;
+    if (active) {
+      _cameraRenderIndexMap[camera->GetInstanceID()] = OverdrawView::RendererIndexOf(*camera);
+      OverdrawView::SetRendererIndex(*camera, OverdrawView::RendererIndex());
+    } else if (const auto it = _cameraRenderIndexMap.find(camera->GetInstanceID()); it != _cameraRenderIndexMap.end()) {
+      OverdrawView::SetRendererIndex(*camera, it->second);
+    }
+  }
+}
 
 void DebugOptions::SetOverdrawStatistics(bool active) {
   statistics_.Set(active, CounterFor(statistics_), [this](float overdraw) { return OverdrawText(overdraw); });

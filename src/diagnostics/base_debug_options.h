@@ -3,6 +3,8 @@
 // debug console at start-up and stays readable as Current.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "diagnostics/overdraw_statistics.h"
@@ -15,6 +17,8 @@ enum class FPSLevelEnum : int { Default = -1, Low = 30, High = 60 };
 
 class DebugOptions : public engine::Object {
  public:
+  ~DebugOptions() override;
+
   static void OnStartup();
   static DebugOptions* Current() { return _current; }
 
@@ -29,8 +33,13 @@ class DebugOptions : public engine::Object {
   void set_ResolutionScale(float value);
   float OverdrawThreshold = 5.0f;
 
-  // The index is part of the console's call form and is not used.
+  // The overdraw view on every enabled camera (and, through the camera
+  // callback, on game cameras other than "Preview Camera" as they first
+  // render), or off on the cameras it switched. The index is part of the
+  // console's call form and is not used.
   void SetOverDrawMode(bool active, int index);
+  // Camera instance id -> the renderer index it had before the view.
+  const std::map<int32_t, int32_t>& cameraRenderIndexMap() const { return _cameraRenderIndexMap; }
   void SetOverdrawStatistics(bool active);
 
   // What the console shows of `options`.
@@ -42,7 +51,9 @@ class DebugOptions : public engine::Object {
   bool _overDrawMode = false;
   bool _dynamicResolutionMode = false;
   float _resolutionScale = 1.0f;
+  std::map<int32_t, int32_t> _cameraRenderIndexMap;
   OverdrawStatistics statistics_;
+  int cameraCallback_ = 0;
   static inline DebugOptions* _current = nullptr;
 };
 

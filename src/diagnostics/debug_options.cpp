@@ -6,7 +6,13 @@
 #include "platform/console/console.h"
 #include "platform/lua/lua_env.h"
 #include "platform/object/scene_object.h"
+#include "diagnostics/overdraw_view.h"
+#include "platform/object/layer_mask.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_pipeline_data.h"
+#include "platform/render/override_camera_render_feature.h"
+#include "platform/render/render_feature.h"
+#include "platform/render/renderer_data.h"
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/render/shader_level.h"
 #include "platform/sdk/log_viewer.h"
@@ -141,6 +147,74 @@ void DebugOptions::PlayFishDieEffect() { LuaEnvUtil::CallCmd(engine::Format("die
 
 void DebugOptions::PlayGoldEffect() { CallDebug("GenerateGold"); }
 
+void DebugOptions::SetOverDrawMode(bool active) {
+  const std::vector<engine::Handle<engine::Camera>> cameras = engine::Camera::allCameras();
+  for (const auto& handle : cameras) {
+    engine::Camera* camera = handle.Get();
+    if (!camera) continue;
+    if (active) {
+      _cameraRenderIndexMap[camera->name()] = OverdrawView::RendererIndexOf(*camera);
+      OverdrawView::SetRendererIndex(*camera, OverdrawView::RendererIndex());
+    } else if (const auto it = _cameraRenderIndexMap.find(camera->name()); it != _cameraRenderIndexMap.end()) {
+      OverdrawView::SetRendererIndex(*camera, it->second);
+    }
+  }
+}
+
+engine::Volume* DebugOptions::FindBloom() {
+  if (_bloom) return _bloom.Get();
+  for (engine::SceneObject* root : engine::SceneObject::Roots()) {
+    for (engine::Volume* volume : root->GetComponentsInChildren<engine::Volume>(true)) {
+      const engine::VolumeProfile* profile = volume->sharedProfile.Get();
+      if (!profile) continue;
+      for (const auto& component : profile->components) {
+        if (component && engine::VolumeComponentTypes::NameOf(*component) == "RvBloom") {
+          _bloom = volume;  // the search goes on: the last one found wins
+          break;
+        }
+      }
+    }
+  }
+  return _bloom.Get();
+}
+
+bool DebugOptions::BloomActive() {
+  const engine::Volume* bloom = FindBloom();
+  return bloom && bloom->enabled();
+}
+
+void DebugOptions::set_BloomActive(bool value) {
+  if (engine::Volume* bloom = FindBloom()) bloom->set_enabled(value);
+}
+
+void DebugOptions::set_OffScreenParticleMode(bool value) {
+  _offScreenParticleMode = value;
+  SetOffScreenParticleMode(value);
+}
+
+void DebugOptions::SetOffScreenParticleMode(bool active) {
+  engine::Camera* camera = engine::Camera::main();
+  const auto* data = camera ? camera->GetComponent<engine::CameraPipelineData>() : nullptr;
+  engine::Renderer* renderer = data ? data->scriptableRenderer() : nullptr;
+  if (!renderer) return;
+  uint32_t layers = 0;
+  for (const char* name : {"SpecialA", "Boss"}) {
+    const int layer = engine::LayerMask::NameToLayer(name);
+    if (layer >= 0) layers |= 1u << layer;
+  }
+  for (const auto& feature : renderer->features) {
+    if (!feature) continue;
+    if (auto* overrideCamera = dynamic_cast<OverrideCameraRenderFeature*>(feature.get())) {
+      uint32_t& mask = overrideCamera->settings.filteringSettings.layerMask;
+      mask = active ? mask & ~layers : mask | layers;
+      overrideCamera->Create();
+      continue;
+    }
+    const std::string& type = engine::RenderFeatureTypes::NameOf(*feature);
+    if (type == "OffScreenParticleFeature" || type == "OffScreenMergeFeature") feature->isActive = active;
+  }
+}
+
 void DebugOptions::SetOverdrawStatistics(bool active) {
   engine::Camera* camera = engine::Camera::main();
   engine::OverdrawCounter* counter =
@@ -188,10 +262,17 @@ engine::DebugOptionsDescription DebugOptions::Describe(const std::shared_ptr<Deb
   renderScale.set = [o](const DebugValue& v) { o->set_RenderScale(DebugValueAs<float>(v)); };
   d.properties.push_back(std::move(renderScale));
 
+  engine::DebugOption bloom{"BloomActive", kPipeline, "Bloom开关"};
+  bloom.get = [o] { return DebugValue(o->BloomActive()); };
+  bloom.set = [o](const DebugValue& v) { o->set_BloomActive(DebugValueAs<bool>(v)); };
+  d.properties.push_back(std::move(bloom));
+
   flag("SetAsNewComer", kEndless, "直接跳转新手场", &DebugOptions::SetAsNewComer, &DebugOptions::set_SetAsNewComer);
   flag("SetUIParticleDisable", kEndless, "全局禁用UIParticle", &DebugOptions::SetUIParticleDisable,
        &DebugOptions::set_SetUIParticleDisable);
 
+  flag("OffScreenParticleMode", kCrazy, "", &DebugOptions::OffScreenParticleMode,
+       &DebugOptions::set_OffScreenParticleMode);
   engine::DebugOption fishId{"FishID", kCrazy, "Fish ID", 1.0f, 300.0f, 1.0f, -2};
   fishId.get = [o] { return DebugValue(static_cast<int>(o->FishID)); };
   fishId.set = [o](const DebugValue& v) { o->FishID = DebugValueAs<int>(v); };
@@ -203,6 +284,7 @@ engine::DebugOptionsDescription DebugOptions::Describe(const std::shared_ptr<Deb
   d.methods.push_back({"StopRecordAsset", kAssets, "停止记录资源", 0, 0, [o] { o->StopRecordAsset(); }});
   d.methods.push_back({"PlayFishDieEffect", kCrazy, "播放收分特效", -1, 0, [o] { o->PlayFishDieEffect(); }});
   d.methods.push_back({"PlayGoldEffect", kCrazy, "播放爆金币特效", 0, 0, [o] { o->PlayGoldEffect(); }});
+  d.methods.push_back({"SetOverDrawMode", kGeneral, "", 0, 1, {}});
   d.methods.push_back({"SetOverdrawStatistics", kGeneral, "", 0, 1, {}});
   return d;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/debug/debug_console.h"
 #include "platform/lua/lua_ref.h"
 #include "platform/object/object.h"
+#include "platform/render/volume.h"
 
 class DebugOptions : public engine::Object {
  public:
@@ -57,7 +59,22 @@ class DebugOptions : public engine::Object {
   void PlayFishDieEffect();
   void PlayGoldEffect();
 
+  // The overdraw view on the enabled cameras, or back off on those it
+  // switched; keyed by camera name (cameras sharing a name share an entry).
+  void SetOverDrawMode(bool active);
   void SetOverdrawStatistics(bool active);
+  const std::map<std::string, int32_t>& cameraRenderIndexMap() const { return _cameraRenderIndexMap; }
+  // On: the override-camera features of the main camera's renderer stop
+  // drawing "SpecialA" and "Boss" (and are created again) and the off-screen
+  // particle features switch on; off undoes both. Nothing without a main camera.
+  // The enabled state of the scene's bloom volume: the last volume (inactive
+  // ones included, in hierarchy order) whose profile holds an "RvBloom",
+  // found once and kept while it lives. False, and writes ignored, without one.
+  bool BloomActive();
+  void set_BloomActive(bool value);
+  bool OffScreenParticleMode() const { return _offScreenParticleMode; }
+  void set_OffScreenParticleMode(bool value);
+  void SetOffScreenParticleMode(bool active);
   static bool IsFullPath(const std::string& path);
 
   // The scripts' debug table of the game Lua environment, made on first use
@@ -74,6 +91,7 @@ class DebugOptions : public engine::Object {
   void CallDebug(const char* name, const A&... args);
 
   void HideSelectedUI();
+  engine::Volume* FindBloom();
 
   AssetLoadRecorder recorder_;
   bool _closeLog = false;
@@ -81,10 +99,13 @@ class DebugOptions : public engine::Object {
   bool _hideUIMode = false;
   std::vector<engine::Handle<engine::SceneObject>> _hiddenUIList;
   TimerHandle _updateHandle;
+  std::map<std::string, int32_t> _cameraRenderIndexMap;
   OverdrawStatistics statistics_;
   int32_t _shaderLOD = 300;
+  engine::Handle<engine::Volume> _bloom;
   bool _isNewComer = false;
   engine::lua::LuaTable luaDebugTable_;
   bool isUIParticleDisable = false;
+  bool _offScreenParticleMode = false;
   bool _stopGeneratingFish = false;
 };

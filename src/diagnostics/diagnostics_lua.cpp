@@ -51,6 +51,11 @@ void BindDiagnosticsClasses() {
         .Method("StopRecordAsset", &DebugOptions::StopRecordAsset)
         .Method("PlayFishDieEffect", &DebugOptions::PlayFishDieEffect)
         .Method("PlayGoldEffect", &DebugOptions::PlayGoldEffect)
+        .Property("BloomActive", &DebugOptions::BloomActive, &DebugOptions::set_BloomActive)
+        .Property("OffScreenParticleMode", &DebugOptions::OffScreenParticleMode,
+                  &DebugOptions::set_OffScreenParticleMode)
+        .Method("SetOffScreenParticleMode", &DebugOptions::SetOffScreenParticleMode)
+        .Method("SetOverDrawMode", &DebugOptions::SetOverDrawMode)
         .Method("SetOverdrawStatistics", &DebugOptions::SetOverdrawStatistics)
         .Static("IsFullPath", &DebugOptions::IsFullPath);
 

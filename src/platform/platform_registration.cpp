@@ -13,11 +13,19 @@
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "platform/render/material.h"
 #include "platform/render/material_renderer.h"
+#include "platform/render/mesh.h"
 #include "platform/render/object_renderer.h"
 #include "platform/render/overdraw_counter.h"
+#include "platform/render/override_camera_render_feature.h"
+#include "platform/render/render_lua.h"
+#include "platform/render/render_objects_feature.h"
 #include "platform/render/render_pipeline_asset.h"
+#include "platform/render/renderer_data.h"
+#include "platform/render/shader.h"
+#include "platform/render/volume.h"
 #include "platform/sdk/analytics_agent.h"
 #include "platform/sdk/ui_automation_agent.h"
 #include "platform/timeline/director.h"
@@ -44,6 +52,8 @@ void RegisterPlatformTypes() {
     engine::Transform::RegisterType();
     engine::RectTransform::RegisterType();
     engine::Camera::RegisterType();
+    engine::CameraPipelineData::RegisterType();
+    engine::Volume::RegisterType();
     engine::ObjectRenderer::RegisterType();
     engine::OverdrawCounter::RegisterType();
     engine::Animator::RegisterType();
@@ -82,8 +92,15 @@ void RegisterPlatformTypes() {
     engine::AssetTypes::Register<engine::AnimationClip>();
     engine::AssetTypes::Register<engine::RuntimeAnimatorController>();
     engine::AssetTypes::Register<engine::RenderPipelineAsset>();
+    engine::AssetTypes::Register<engine::RendererData>();
+    engine::AssetTypes::Register<engine::Shader>();
     engine::AssetTypes::Register<engine::Material>();
     engine::AssetTypes::Register<engine::TimelineAsset>();
+    engine::AssetTypes::Register<engine::Mesh>();
+    engine::AssetTypes::Register<engine::VolumeProfile>();
+    OverrideCameraRenderFeature::RegisterFeatureType();
+    engine::RenderObjects::RegisterFeatureType();
+    BindRenderClasses();
     engine::lua::BindEngineClasses();
     return true;
   }();

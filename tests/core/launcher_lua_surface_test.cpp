@@ -118,8 +118,8 @@ TEST_F(LuaSurfaceTest, LowFramerateListenersAreKeyedByTheirFunction) {
 
     updates = 0
     local function onUpdate() updates = updates + 1 end
-    Kesh.Engine.Diagnostics.LifecycleManagerEvents.AddLifecycleUpdatedEvent(onUpdate)
-    Kesh.Engine.Diagnostics.LifecycleManagerEvents.AddLifecycleUpdatedEvent(onUpdate)
+    Kesh.Engine.Diagnostics.LifecycleManagerEvents.LifecycleUpdatedEvent:Add(onUpdate)
+    Kesh.Engine.Diagnostics.LifecycleManagerEvents.LifecycleUpdatedEvent:Add(onUpdate)
     Kesh.Engine.Diagnostics.LifecycleManagerEvents.TriggerLifecycleUpdateEvent()
     assert(updates == 1, "subscribed once")
   )");

@@ -52,7 +52,7 @@ TEST_F(LifecycleEventsTest, HandlersChangingTheListDuringACallAreSafe) {
   });
   LifecycleManagerEvents::AddLifecycleUpdatedEvent(&b, [&] { calls.push_back("b"); });
   LifecycleManagerEvents::TriggerLifecycleUpdateEvent();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << "the call walks the list it began with";
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"})) << "a handler removed during the call does not run";
   calls.clear();
   LifecycleManagerEvents::TriggerLifecycleUpdateEvent();
   EXPECT_EQ(calls, (std::vector<std::string>{"c"}));

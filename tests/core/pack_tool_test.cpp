@@ -60,6 +60,31 @@ TEST_F(PackTool, CipherVerbsMatchTheLibrary) {
   }
 }
 
+// The verbs cipher inside the mapped output file: sizes off whole words, an
+// empty file, and a file written over itself come out as the library's; a
+// body that does not decipher leaves the target as it was and nothing beside it.
+TEST_F(PackTool, CipherVerbsWorkInTheOutputFile) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{4097}}) {
+    const Bytes plain = testing_support::SampleBytes(size);
+    WriteFileBytes(dir_ / "plain", plain);
+    ASSERT_EQ(Run("encrypt --key k --no-header " + P("plain") + " " + P("raw")).status, 0) << size;
+    EXPECT_EQ(ReadFileBytes(dir_ / "raw"), engine::Xxtea::Encrypt(plain, "k")) << size;
+    ASSERT_EQ(Run("decrypt --key k --no-header " + P("raw") + " " + P("raw")).status, 0) << size;
+    EXPECT_EQ(ReadFileBytes(dir_ / "raw"), plain) << size;
+    if (size == 0) continue;
+    ASSERT_EQ(Run("encrypt --word panel " + P("plain") + " " + P("plain")).status, 0) << size;
+    EXPECT_EQ(EncryptConfig::Decrypt(ReadFileBytes(dir_ / "plain"), "panel"), plain) << size;
+  }
+  WriteFileBytes(dir_ / "plain", testing_support::SampleBytes(4097));
+  ASSERT_EQ(Run("encrypt --word panel " + P("plain") + " " + P("enc")).status, 0);
+  WriteFileBytes(dir_ / "precious", engine::ToBytes("keep me"));
+  EXPECT_NE(Run("decrypt --word other " + P("enc") + " " + P("precious") + " 2>/dev/null").status, 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "precious"), engine::ToBytes("keep me"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) ++files;
+  EXPECT_EQ(files, 4u);  // plain, raw, enc, precious
+}
+
 TEST_F(PackTool, LzmaOutputReadsWithTheStandardToolAndBack) {
   const Bytes plain = testing_support::SampleBytes(300000, 2);
   WriteFileBytes(dir_ / "plain", plain);

@@ -7,6 +7,8 @@
 
 #include "core/util/util.h"
 #include "core/util/util_bindings.h"
+#include "platform/java/java_registry.h"
+#include "platform/java/player_activity.h"
 #include "platform/lua/lua_env.h"
 #include "platform/object/layer_mask.h"
 #include "platform/render/camera.h"
@@ -14,7 +16,9 @@
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 #include "support/temp_dir.h"
 
 using engine::SceneObject;
@@ -43,14 +47,15 @@ class UtilStaticsTest : public testing_support::EngineTest {
   }
 
   // A main camera at the origin looking along +z, with a renderer.
-  std::shared_ptr<engine::Renderer> MainCamera() {
+  engine::Renderer* MainCamera() {
     SceneObject* go = Make("Main Camera");
     go->set_tag(engine::Camera::kMainCameraTag);
     go->AddComponent<engine::Camera>();
-    auto renderer = std::make_shared<engine::Renderer>();
-    go->AddComponent<engine::CameraPipelineData>()->renderer = renderer;
-    return renderer;
+    pipeline = testing_support::InstallPipeline({{}});
+    go->AddComponent<engine::CameraPipelineData>();
+    return pipeline->GetRenderer(0);
   }
+  std::shared_ptr<engine::RenderPipelineAsset> pipeline;
   static std::shared_ptr<OverrideCameraRenderFeature> Feature(int layer, float fov, glm::vec4 offset = {}) {
     auto f = std::make_shared<OverrideCameraRenderFeature>();
     f->settings.filteringSettings.layerMask = 1u << layer;
@@ -89,7 +94,7 @@ TEST_F(UtilStaticsTest, WorldToScreenPointWithoutPipelineData) {
   go->set_tag(engine::Camera::kMainCameraTag);
   go->AddComponent<engine::Camera>();
   EXPECT_EQ(Util::WorldToScreenPoint({0.0f, 0.0f, 10.0f}, "Fish"), glm::vec2(0.0f));
-  go->AddComponent<engine::CameraPipelineData>();  // without a renderer
+  go->AddComponent<engine::CameraPipelineData>();  // without a pipeline asset, so without a renderer
   EXPECT_EQ(Util::WorldToScreenPoint({0.0f, 0.0f, 10.0f}, "Fish"), glm::vec2(0.0f));
 }
 
@@ -195,6 +200,47 @@ TEST_F(UtilStaticsTest, ScriptsCallUtil) {
     Util.ChangeLayer(go, 2)
   )"));
   EXPECT_EQ(go->layer(), 2);
+}
+
+// The keyboard is measured through the player's window chain: the dialog's
+// decor height (500) plus the display's (720) less the visible frame (900).
+// (Views here answer both the decor height and the visible frame.)
+TEST_F(UtilStaticsTest, KeyboardHeightIsMeasuredThroughThePlayersWindowChain) {
+  using engine::java::JavaObject;
+  using engine::java::JavaRegistry;
+  using engine::java::JavaValue;
+  JavaRegistry::Reset();
+  EXPECT_EQ(Util::GetKeyboardHeight(), 0);  // the stand-in activity carries no player object
+
+  auto rect = JavaRegistry::Register("android.graphics.Rect");
+  rect->AddMethod("height", "()I", [](JavaObject& self, std::span<const JavaValue>) { return self.Get("h"); });
+  auto view = JavaRegistry::Register("android.view.View");
+  view->AddMethod("getWindowVisibleDisplayFrame", "(Landroid/graphics/Rect;)V",
+                  [](JavaObject&, std::span<const JavaValue> args) -> JavaValue {
+                    std::get<std::shared_ptr<JavaObject>>(args[0])->Set("h", int32_t{900});
+                    return {};
+                  });
+  view->AddMethod("getHeight", "()I", [](JavaObject&, std::span<const JavaValue>) -> JavaValue { return 500; });
+  auto window = JavaRegistry::Register("android.view.Window");
+  window->AddMethod("getDecorView", "()Landroid/view/View;",
+                    [view](JavaObject&, std::span<const JavaValue>) -> JavaValue { return view->New(); });
+  auto dialogClass = JavaRegistry::Register("android.app.Dialog");
+  dialogClass->AddMethod("getWindow", "()Landroid/view/Window;",
+                         [window](JavaObject&, std::span<const JavaValue>) -> JavaValue { return window->New(); });
+  auto playerClass = JavaRegistry::Register("com.nox.engine.NoxPlayer");
+  playerClass->AddMethod("getView", "()Landroid/view/View;",
+                         [view](JavaObject&, std::span<const JavaValue>) -> JavaValue { return view->New(); });
+  const auto player = playerClass->New();
+  const auto activity = JavaRegistry::Register("android.app.Activity")->New();
+  activity->Set(engine::java::kPlayerObjectField, player);
+  JavaRegistry::Register(engine::java::kPlayerClassName)->SetStaticField("currentActivity", activity);
+
+  EXPECT_EQ(Util::GetKeyboardHeight(), 0);  // no keyboard shown
+  player->Set(engine::java::kSoftInputDialogField, dialogClass->New());
+  EXPECT_EQ(Util::GetKeyboardHeight(), 500 + 720 - 900);
+  player->Set(engine::java::kSoftInputDialogField, JavaValue{});
+  EXPECT_EQ(Util::GetKeyboardHeight(), 0);
+  JavaRegistry::Reset();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What game scripts do with the core's classes, run by nox-client on a packed
 // app: a log file written through a sink the script registers, events fired
 // from the script with pooled arguments acquired by name, a web request the
-// script starts on the main behaviour against a loopback server, and the
-// engine members of components handed to the scripts.
+// script starts on the main behaviour against a loopback server, the
+// engine members of components handed to the scripts, physics queries,
+// particle lists, a timer's events, a script's own reference collection and
+// the lifecycle hub's events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -239,13 +241,14 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   local tokens = Util.MakeAnalyticsTokens("app-7", "https://collect.example.test", 1, 100)
   local t = tokens[1]
   say("tokens", #tokens, t.appId, t.serverUrl, t.mode, t.timeZone)
+  say("keyboard", math.type(Util.GetKeyboardHeight()), Util.GetKeyboardHeight())
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
   const ClientRun run = app.Run({}, 3000);
   EXPECT_EQ(run.status, 0) << run.Text();
   const auto checks = Checks(run);
-  ASSERT_EQ(checks.size(), 6u) << run.Text();
+  ASSERT_EQ(checks.size(), 7u) << run.Text();
   EXPECT_EQ(checks[0], "missing nothing");
   EXPECT_EQ(checks[1].rfind("other pipeline false ", 0), 0u) << checks[1];
   EXPECT_NE(checks[1].find("not a render-pipeline asset"), std::string::npos) << checks[1];
@@ -253,6 +256,7 @@ TEST(ScriptBehaviour, ScriptsSwitchThePipelineAssetAndMakeAnalyticsTables) {
   EXPECT_EQ(checks[3], "switched true");
   EXPECT_EQ(checks[4], "properties true 3 true true");
   EXPECT_EQ(checks[5], "tokens 1 app-7 https://collect.example.test 1 100");
+  EXPECT_EQ(checks[6], "keyboard integer 0");  // headless: no keyboard is ever shown
 }
 
 TEST(ScriptBehaviour, AViewFromATemplateGetsItsNamedPartsAndCopiesKeepThem) {
@@ -367,6 +371,12 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
   show("line", PhysicUtil.Linecast(0, 0, 0, 0, 0, 9, 0, 1, T.Ignore))
   show("box", PhysicUtil.Boxcast(0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, 1, T.Ignore))
   show("box aside", PhysicUtil.Boxcast(5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, -1, T.Collide))
+  local record = {}
+  local _, filled = PhysicUtil.Raycast(0, 0, 0, 0, 0, 1, 100, 1, T.Ignore, record)
+  local point = record.point
+  local _, again = PhysicUtil.Boxcast(0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 1, 0, 0, 0, 1, 100, 1, T.Collide, record)
+  say("record reused", rawequal(filled, record), rawequal(again, record), rawequal(record.point, point),
+      record.collider.sceneObject.name, string.format("%.2f", record.distance))
   finish()
 )")}});
   ASSERT_TRUE(app.packed());
@@ -377,7 +387,7 @@ TEST(ScriptBehaviour, PhysicsQueriesFindTheNearestColliderOnTheMaskWithTriggersA
       "ray true Glass 3.50 3.50",   "ray no triggers true Wall 7.50 7.50", "ray layer 5 true Ghost 1.50 1.50",
       "ray defaults true Ghost 1.50 1.50", "ray short false nil",      "ray zero direction false nil",
       "line short false nil",       "line true Wall 7.50 7.50",           "box true Wall 7.00 7.50",
-      "box aside false nil",
+      "box aside false nil",        "record reused true true true Glass 3.00",
   };
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }
@@ -448,6 +458,112 @@ TEST(ScriptBehaviour, ScriptsReadAndChangeTheTimersEventsAndTheTimerRunsThemAsCh
   const std::vector<std::string> expected = {"event true true 1 0.0 a false 0.0 true true true nil", "ran b",
                                              "used up 0 0 false true", "due now false 1 true",
                                              "later false 2 0"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, AScriptsOwnReferenceCollectionRecyclesObjectsOfItsClassOldestFirst) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local Collection = GameEngine.ReferencePool.ReferenceCollection
+  local c = Collection.New("GameEngine.DownloadStartEventArgs")
+  local a, b = c:Acquire(), c:Acquire()
+  say("made", c.ReferenceType, c.UsingReferenceCount, c.AcquireReferenceCount, c.AddReferenceCount,
+      c.UnusedReferenceCount)
+  c:Release(a)
+  c:Release(b)
+  say("oldest first", rawequal(c:Acquire(), a), rawequal(c:Acquire(), b), c.ReleaseReferenceCount, c.AddReferenceCount)
+  c:Add(3)
+  c:Remove(5)
+  say("removed", c.UnusedReferenceCount, c.RemoveReferenceCount, c.AddReferenceCount)
+  c:Add(2)
+  c:RemoveAll()
+  say("all removed", c.UnusedReferenceCount, c.RemoveReferenceCount)
+  local other = GameEngine.ReferencePool.Acquire("GameEngine.DownloadSuccessEventArgs")
+  say("other class", pcall(c.Release, c, other))
+  c:Release(a)
+  say("released twice", pcall(c.Release, c, a))
+  say("unknown class", pcall(Collection.New, "GameEngine.NoSuchArgs"))
+  local pooled = 0
+  for _, i in ipairs(GameEngine.ReferencePool.GetAllReferencePoolInfos()) do
+    if i.type == "GameEngine.DownloadStartEventArgs" then pooled = pooled + 1 end
+  end
+  say("apart from the pool", pooled)
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const auto checks = Checks(run);
+  ASSERT_EQ(checks.size(), 8u) << run.Text();
+  EXPECT_EQ(checks[0], "made GameEngine.DownloadStartEventArgs 2 2 2 0");
+  EXPECT_EQ(checks[1], "oldest first true true 2 2");
+  EXPECT_EQ(checks[2], "removed 0 3 5");
+  EXPECT_EQ(checks[3], "all removed 0 5");
+  EXPECT_EQ(checks[4].rfind("other class false ", 0), 0u) << checks[4];
+  EXPECT_NE(checks[4].find("Reference is invalid."), std::string::npos) << checks[4];
+  EXPECT_EQ(checks[5].rfind("released twice false ", 0), 0u) << checks[5];
+  EXPECT_EQ(checks[6].rfind("unknown class false ", 0), 0u) << checks[6];
+  EXPECT_NE(checks[6].find("Reference type is invalid."), std::string::npos) << checks[6];
+  EXPECT_EQ(checks[7], "apart from the pool 0");
+}
+
+TEST(ScriptBehaviour, ScriptsCopyAFolderTreeLeavingOutFilteredFilesAndDeleteFiles) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local root = ResourceLoaderConfig.LocalSrcPath .. "/copy"
+  Util.File_WriteAllText(root .. "/src/a.txt", "a")
+  Util.File_WriteAllText(root .. "/src/a.txt.meta", "m")
+  Util.File_WriteAllText(root .. "/src/sub/b.txt", "b")
+  say("copied", PathUtility.CopyFolder(root .. "/src", root .. "/dst", ".meta"), Util.File_ReadAllText(root .. "/dst/a.txt"),
+      Util.File_ReadAllText(root .. "/dst/sub/b.txt"), Util.FileExists(root .. "/dst/a.txt.meta"))
+  PathUtility.EnsureNotExistFile(root .. "/dst/a.txt")
+  PathUtility.EnsureNotExistFile(root .. "/dst/missing.txt")
+  say("deleted", Util.FileExists(root .. "/dst/a.txt"), Util.FileExists(root .. "/dst/sub/b.txt"))
+  say("missing source", PathUtility.CopyFolder(root .. "/none", root .. "/dst2", ""))
+  finish()
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  const std::vector<std::string> expected = {"copied true a b false", "deleted false true", "missing source false"};
+  EXPECT_EQ(Checks(run), expected) << run.Text();
+}
+
+TEST(ScriptBehaviour, AScriptHandlerAddedTwiceToALifecycleEventRunsOnceAtTheEnd) {
+  const GameScriptApp app({{"lua/nox/main.lua", Game(R"(
+  local E = Kesh.Engine.Diagnostics.LifecycleManagerEvents
+  local seen = {}
+  local function a(paused) seen[#seen + 1] = "a" .. tostring(paused) end
+  local function b(paused) seen[#seen + 1] = "b" .. tostring(paused) end
+  E.ApplicationPauseEvent:Add(a)
+  E.ApplicationPauseEvent:Add(b)
+  E.ApplicationPauseEvent:Add(a)
+  E.TriggerApplicationPauseEvent(true)
+  say("twice", table.concat(seen, " "))
+  seen = {}
+  say("removed", E.ApplicationPauseEvent:Remove(a), E.ApplicationPauseEvent:Remove(a))
+  E.TriggerApplicationPauseEvent(false)
+  say("after", table.concat(seen, " "))
+  local updates, frames = 0, 0
+  local function onUpdate() updates = updates + 1 end
+  local function onFrame() frames = frames + 1 end
+  E.LifecycleUpdatedEvent:Add(onUpdate)
+  E.LifecycleUpdatedEvent:Add(onFrame)
+  E.LifecycleUpdatedEvent:Add(onUpdate)
+  Timer.DelayDo(0.2, function()
+    E.LifecycleUpdatedEvent:Remove(onUpdate)
+    local counted = updates
+    say("per frame", frames > 0, counted == frames)
+    Timer.DelayDo(0.2, function()
+      say("frames", frames > counted, updates == counted)
+      finish()
+    end)
+  end)
+)")}});
+  ASSERT_TRUE(app.packed());
+  const ClientRun run = app.Run({}, 3000);
+  EXPECT_EQ(run.status, 0) << run.Text();
+  EXPECT_TRUE(run.Errors().empty()) << run.Text();
+  const std::vector<std::string> expected = {"twice btrue atrue", "removed true false", "after bfalse",
+                                             "per frame true true", "frames true true"};
   EXPECT_EQ(Checks(run), expected) << run.Text();
 }
 

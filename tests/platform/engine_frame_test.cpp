@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/invoke_table.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/target_frame_rate.h"
 #include "platform/engine/thread_pool.h"
 #include "platform/engine/time.h"
 #include "platform/object/behaviour.h"
@@ -242,6 +243,19 @@ TEST_F(FrameLoop, RunKeepsTheTargetRate) {
   const float elapsed = Time::realtimeSinceStartup() - start;
   EXPECT_GE(elapsed, 0.085f);  // nine sleeps of 10 ms between ten frames
   EXPECT_LT(elapsed, 1.0f);
+}
+
+TEST_F(FrameLoop, AnAskedTargetFrameRateReplacesTheStartingRate) {
+  engine::TargetFrameRate::set_value(50);
+  const float start = Time::realtimeSinceStartup();
+  EXPECT_EQ(Engine::Run(1000.0f, 6), 6);
+  const float slowed = Time::realtimeSinceStartup() - start;
+  engine::TargetFrameRate::set_value(-1);  // left to the platform: the starting rate again
+  const float again = Time::realtimeSinceStartup();
+  EXPECT_EQ(Engine::Run(1000.0f, 6), 6);
+  const float fast = Time::realtimeSinceStartup() - again;
+  EXPECT_GE(slowed, 0.095f);  // five sleeps of 20 ms
+  EXPECT_LT(fast, 0.09f);
 }
 
 TEST_F(FrameLoop, DispatcherRunsPostedWorkAtTheEndOfTheFrame) {

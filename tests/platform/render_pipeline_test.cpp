@@ -12,7 +12,9 @@
 #include "platform/render/render_feature.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/shader.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 
 using engine::CameraRenderType;
 using engine::RenderPassEvent;
@@ -54,44 +56,47 @@ class TaggedFeature : public engine::RenderFeature {
 
 class RenderPipelineTest : public testing_support::EngineTest {
  protected:
-  engine::Camera* MakeCamera(const std::string& name, CameraRenderType type, std::shared_ptr<engine::Renderer> renderer,
-                             float depth = 0.0f) {
+  void TearDown() override {
+    EXPECT_EQ(testing_support::FrameProblems(), "");
+    testing_support::UninstallPipeline();
+    EngineTest::TearDown();
+  }
+
+  // Renderer 0 of the installed pipeline draws a camera of rendererIndex 0,
+  // renderer 1 (which has no features) one of rendererIndex 1.
+  engine::Camera* MakeCamera(const std::string& name, CameraRenderType type, int32_t rendererIndex, float depth = 0.0f) {
     engine::SceneObject* go = Make(name);
     auto* camera = go->AddComponent<engine::Camera>();
     camera->depth = depth;
     auto* data = go->AddComponent<engine::CameraPipelineData>();
     data->renderType = type;
-    data->renderer = std::move(renderer);
+    data->rendererIndex = rendererIndex;
     return camera;
   }
 
-  // "camera:layerMask" for every draw of the last frame, in order.
+  // "camera:layerMask" for every pass draw of the last frame, in order.
   static std::vector<std::string> Draws() {
     std::vector<std::string> out;
-    for (const engine::RecordedBuffer& buffer : engine::RenderPipeline::lastFrame()) {
-      for (const engine::Command& c : buffer.commands) {
-        if (const auto* draw = std::get_if<engine::command::DrawRenderers>(&c)) {
-          out.push_back(buffer.camera->name() + ":" + std::to_string(draw->filtering.layerMask));
-        }
-      }
-    }
+    for (const auto& d : testing_support::PassDraws(engine::RenderPipeline::lastFrame()))
+      out.push_back(d.camera + ":" + std::to_string(d.draw.filtering.layerMask));
     return out;
   }
 };
 
 TEST_F(RenderPipelineTest, BaseCamerasByDepthEachFollowedByItsOverlayStack) {
-  auto renderer = std::make_shared<engine::Renderer>();
-  renderer->features.push_back(std::make_shared<TaggedFeature>(
-      std::vector<std::pair<RenderPassEvent, uint32_t>>{{engine::AfterRenderingTransparents, 2}}));
-  renderer->features.push_back(std::make_shared<TaggedFeature>(std::vector<std::pair<RenderPassEvent, uint32_t>>{
-      {engine::AfterRenderingTransparents, 3}, {engine::BeforeRenderingOpaques, 1}}));
+  const testing_support::FeatureList features{
+      std::make_shared<TaggedFeature>(
+          std::vector<std::pair<RenderPassEvent, uint32_t>>{{engine::AfterRenderingTransparents, 2}}),
+      std::make_shared<TaggedFeature>(std::vector<std::pair<RenderPassEvent, uint32_t>>{
+          {engine::AfterRenderingTransparents, 3}, {engine::BeforeRenderingOpaques, 1}})};
+  const auto pipeline = testing_support::InstallPipeline({features, {}});
 
-  engine::Camera* late = MakeCamera("late", CameraRenderType::Base, renderer, 5.0f);
-  engine::Camera* early = MakeCamera("early", CameraRenderType::Base, renderer, -1.0f);
-  engine::Camera* ui = MakeCamera("ui", CameraRenderType::Overlay, renderer);
-  engine::Camera* hidden = MakeCamera("hidden", CameraRenderType::Overlay, renderer);
-  engine::Camera* notOverlay = MakeCamera("notOverlay", CameraRenderType::Base, nullptr, 9.0f);
-  MakeCamera("stray", CameraRenderType::Overlay, renderer);  // in no stack: never drawn
+  engine::Camera* late = MakeCamera("late", CameraRenderType::Base, 0, 5.0f);
+  engine::Camera* early = MakeCamera("early", CameraRenderType::Base, 0, -1.0f);
+  engine::Camera* ui = MakeCamera("ui", CameraRenderType::Overlay, 0);
+  engine::Camera* hidden = MakeCamera("hidden", CameraRenderType::Overlay, 0);
+  engine::Camera* notOverlay = MakeCamera("notOverlay", CameraRenderType::Base, 1, 9.0f);
+  MakeCamera("stray", CameraRenderType::Overlay, 0);  // in no stack: never drawn
   hidden->set_enabled(false);
   auto& stack = early->GetComponent<engine::CameraPipelineData>()->cameraStack;
   stack = {ui, hidden, notOverlay};
@@ -106,17 +111,17 @@ TEST_F(RenderPipelineTest, BaseCamerasByDepthEachFollowedByItsOverlayStack) {
 
   // Features are created once, when the renderer is first drawn with.
   engine::Engine::Tick(0.02f);
-  EXPECT_EQ(std::static_pointer_cast<TaggedFeature>(renderer->features[0])->creations, 1);
+  EXPECT_EQ(std::static_pointer_cast<TaggedFeature>(features[0])->creations, 1);
   EXPECT_EQ(engine::CommandBufferPool::InUseCount(), 0);
 
-  renderer->features[1]->isActive = false;
+  features[1]->isActive = false;
   engine::Object::DestroyImmediate(late->sceneObject());
   engine::Engine::Tick(0.02f);
   EXPECT_EQ(Draws(), (std::vector<std::string>{"early:2", "ui:2"}));
 }
 
 TEST_F(RenderPipelineTest, EveryCameraBeginsWithItsOwnViewAndProjection) {
-  engine::Camera* camera = MakeCamera("scene", CameraRenderType::Base, nullptr);
+  engine::Camera* camera = MakeCamera("scene", CameraRenderType::Base, -1);  // no pipeline asset: no renderer
   camera->orthographic = true;
   camera->transform()->set_position({1.0f, 2.0f, -10.0f});
   engine::Engine::Tick(0.02f);
@@ -178,7 +183,7 @@ TEST_F(RenderPipelineTest, ExecutedBuffersSetGlobalsAndDrawsSeeTheViewInEffect) 
 }
 
 TEST_F(RenderPipelineTest, CullingMatrixStaysSetUntilReset) {
-  engine::Camera* camera = MakeCamera("scene", CameraRenderType::Base, nullptr);
+  engine::Camera* camera = MakeCamera("scene", CameraRenderType::Base, -1);
   const glm::mat4 own = camera->projectionMatrix() * camera->worldToCameraMatrix();
   EXPECT_EQ(camera->cullingMatrix(), own);
   camera->set_cullingMatrix(glm::mat4(5.0f));

@@ -1,7 +1,14 @@
 #include <memory>
 #include <vector>
 
+#include <map>
+#include <string>
+
+#include "platform/assets/asset_file.h"
+#include "platform/assets/template.h"
 #include "platform/engine/engine.h"
+#include "platform/platform_registration.h"
+#include "rendering/rendering_registration.h"
 #include "platform/object/scene_object.h"
 #include "platform/render/scene_lightmaps.h"
 #include "rendering/level/bake_data.h"
@@ -118,6 +125,55 @@ TEST_F(LightmapComponents, BakeDataSetsTheRendererWhenItWakes) {
   ConsoleCapture quiet;
   Make("Bare")->AddComponent<BakeData>();
   EXPECT_TRUE(quiet.Entries().empty());
+}
+
+// The stored forms: a template carrying its maps and renderer entries, and a
+// fixed slot by BakeData, as the level artists' templates hold them.
+TEST_F(LightmapComponents, TemplatesCarryTheirLightmapsAndBakeDataIntoEveryInstance) {
+  RegisterPlatformTypes();
+  RegisterRenderingTypes();
+  std::map<std::string, std::shared_ptr<engine::Asset>> assets{
+      {"rock-0_light.png", Tex()}, {"rock-1_light.png", Tex()}, {"rock-0_dir.png", Tex()}, {"rock-1_dir.png", Tex()}};
+  const std::string body = R"({"type": "Template", "root": {"name": "Rock", "components": [
+      {"type": "PrefabLightmapData", "fields": {
+        "m_RendererInfo": [{"renderer": {"object": "Mesh", "component": "ObjectRenderer"}, "lightmapIndex": 1,
+                            "lightmapOffsetScale": {"x": 0.5, "y": 0.5, "z": 0.25, "w": 0}},
+                           {"renderer": {"object": "Moss"}, "lightmapIndex": 0}],
+        "m_LightmapsColor": [{"asset": "rock-0_light.png"}, {"asset": "rock-1_light.png"}],
+        "_lightmapsDir": [{"asset": "rock-0_dir.png"}, {"asset": "rock-1_dir.png"}]}}],
+    "children": [
+      {"name": "Mesh", "components": [{"type": "ObjectRenderer"}]},
+      {"name": "Moss", "components": [{"type": "ObjectRenderer"}]},
+      {"name": "Baked", "components": [{"type": "ObjectRenderer"},
+        {"type": "Tools.SceneEditor.BakeData", "fields": {"lightmapIndex": 2,
+          "lightmapScaleOffset": {"x": 1, "y": 1, "z": 0.5, "w": 0.5}}}]}]}})";
+  const auto tmpl = engine::AssetCast<engine::Template>(engine::LoadAssetFromBytes(
+      "rock.prefab", {reinterpret_cast<const uint8_t*>(body.data()), body.size()},
+      [&](std::string_view path) -> std::shared_ptr<engine::Asset> {
+        const auto it = assets.find(std::string(path));
+        return it == assets.end() ? nullptr : it->second;
+      }));
+  ASSERT_TRUE(tmpl);
+  engine::SceneObject* a = tmpl->Instantiate();
+  engine::Engine::Tick(0.02f);
+  ASSERT_EQ(engine::SceneLightmaps::lightmaps().size(), 5u);
+  EXPECT_EQ(engine::SceneLightmaps::lightmaps()[4].lightmapColor, assets["rock-1_light.png"]);
+  EXPECT_EQ(engine::SceneLightmaps::lightmaps()[4].lightmapDir, assets["rock-1_dir.png"]);
+  const auto* mesh = a->FindChild("Mesh")->GetComponent<ObjectRenderer>();
+  EXPECT_EQ(mesh->lightmapIndex, 4);
+  EXPECT_EQ(mesh->lightmapScaleOffset, glm::vec4(0.5f, 0.5f, 0.25f, 0.0f));
+  EXPECT_EQ(a->FindChild("Moss")->GetComponent<ObjectRenderer>()->lightmapIndex, 3);
+  const auto* baked = a->FindChild("Baked")->GetComponent<ObjectRenderer>();
+  EXPECT_EQ(baked->lightmapIndex, 2);
+  EXPECT_EQ(baked->lightmapScaleOffset, glm::vec4(1.0f, 1.0f, 0.5f, 0.5f));
+
+  // A copy of the instance points its own renderers at its own appended maps.
+  engine::SceneObject* b = engine::SceneObject::Instantiate(a);
+  engine::Engine::Tick(0.02f);
+  EXPECT_EQ(engine::SceneLightmaps::lightmaps().size(), 7u);
+  EXPECT_EQ(b->FindChild("Mesh")->GetComponent<ObjectRenderer>()->lightmapIndex, 6);
+  EXPECT_EQ(mesh->lightmapIndex, 4);
+  EXPECT_EQ(b->GetComponent<PrefabLightmapData>()->m_LightmapsColor[0], assets["rock-0_light.png"]);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/shader.h"
 #include "platform/ui/screen.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cmd = engine::command;
 
@@ -71,15 +73,16 @@ class OverrideCameraTest : public testing_support::EngineTest {
     camera = go->AddComponent<engine::Camera>();
     camera->orthographic = true;
     feature = std::make_shared<OverrideCameraRenderFeature>();
-    feature->name = "OverrideCameraRenderFeature";
+    feature->set_name("OverrideCameraRenderFeature");
     feature->settings.filteringSettings.layerMask = 1u << 9;
     feature->settings.cameraSettings.cameraFieldOfView = 30.0f;
     feature->settings.cameraSettings.offset = {1.0f, 2.0f, 3.0f, 1.0f};
-    renderer = std::make_shared<engine::Renderer>();
-    renderer->features.push_back(feature);
-    go->AddComponent<engine::CameraPipelineData>()->renderer = renderer;
+    pipeline = testing_support::InstallPipeline({{feature}});
+    go->AddComponent<engine::CameraPipelineData>();
   }
   void TearDown() override {
+    EXPECT_EQ(testing_support::FrameProblems(), "");
+    testing_support::UninstallPipeline();
     engine::Shader::ResetGlobals();
     EngineTest::TearDown();
   }
@@ -93,12 +96,20 @@ class OverrideCameraTest : public testing_support::EngineTest {
   static std::vector<Draw> Draws() {
     std::vector<Draw> out;
     float flag = 0.0f;
-    for (const engine::RecordedBuffer& buffer : engine::RenderPipeline::lastFrame()) {
+    const auto frame = engine::RenderPipeline::lastFrame();
+    const auto passDraws = testing_support::PassDraws(frame);
+    std::size_t next = 0;
+    for (const engine::RecordedBuffer& buffer : frame) {
       for (const engine::Command& c : buffer.commands) {
         if (const auto* f = std::get_if<cmd::SetGlobalFloat>(&c)) {
           if (f->id == OverrideCameraRenderFeature::perspectiveRendererId) flag = f->value;
         } else if (const auto* d = std::get_if<cmd::DrawRenderers>(&c)) {
-          out.push_back({buffer.camera->name(), *d, flag});
+          // Only the passes' draws; the renderer's own stages draw too.
+          if (next < passDraws.size() && passDraws[next].draw.filtering == d->filtering &&
+              passDraws[next].draw.view == d->view) {
+            out.push_back({buffer.camera->name(), *d, flag});
+            ++next;
+          }
         }
       }
     }
@@ -107,26 +118,30 @@ class OverrideCameraTest : public testing_support::EngineTest {
 
   engine::Camera* camera = nullptr;
   std::shared_ptr<OverrideCameraRenderFeature> feature;
-  std::shared_ptr<engine::Renderer> renderer;
+  std::shared_ptr<engine::RenderPipelineAsset> pipeline;
 };
 
 TEST_F(OverrideCameraTest, FrameRecordsTheOverrideAroundEachDrawAndRestoresTheCamera) {
   engine::Engine::Tick(0.02f);
   const auto frame = engine::RenderPipeline::lastFrame();
-  // Setup, then per pass: override, draw, restore.
-  ASSERT_EQ(frame.size(), 7u);
+  // Per pass: override, draw, restore.
+  const auto tag = engine::Shader::PropertyToID("OverrideCameraRenderFeature");
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i].nameId == tag && std::holds_alternative<cmd::BeginSample>(frame[i].commands.at(0))) starts.push_back(i);
+  }
+  ASSERT_EQ(starts.size(), 2u);
   const glm::mat4 p = Perspective(30.0f);
   const glm::mat4 v = SceneView();
   glm::mat4 offsetView = v;
   offsetView[3] = {1.0f, 2.0f, -7.0f, 2.0f};
   const glm::mat4 own = Orthographic(5.0f);
   const glm::vec4 lineZ{0.0f, 0.0f, 2.0f / (kFar - kNear), (20.0f - (kFar + kNear)) / (kFar - kNear)};
-  const auto tag = engine::Shader::PropertyToID("OverrideCameraRenderFeature");
 
   for (int pass = 0; pass < 2; ++pass) {
-    const engine::RecordedBuffer& before = frame[1 + 3 * pass];
-    const engine::RecordedBuffer& draw = frame[2 + 3 * pass];
-    const engine::RecordedBuffer& after = frame[3 + 3 * pass];
+    const engine::RecordedBuffer& before = frame[starts[pass]];
+    const engine::RecordedBuffer& draw = frame[starts[pass] + 1];
+    const engine::RecordedBuffer& after = frame[starts[pass] + 2];
     EXPECT_EQ(before.nameId, tag);
     ASSERT_EQ(before.commands.size(), 4u);
     EXPECT_EQ(std::get<cmd::BeginSample>(before.commands[0]).id, tag);
@@ -224,7 +239,6 @@ TEST_F(OverrideCameraTest, BothPassesRunForOverlayCamerasOfTheRenderer) {
   auto* overlay = go->AddComponent<engine::Camera>();
   auto* data = go->AddComponent<engine::CameraPipelineData>();
   data->renderType = engine::CameraRenderType::Overlay;
-  data->renderer = renderer;
   camera->GetComponent<engine::CameraPipelineData>()->cameraStack.push_back(overlay);
   engine::Engine::Tick(0.02f);
   std::vector<std::string> cameras;

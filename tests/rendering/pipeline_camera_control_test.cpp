@@ -10,7 +10,9 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/ui/screen.h"
 #include "rendering/camera/pipeline_camera_control.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "support/engine_fixture.h"
+#include "support/render_fixture.h"
 
 namespace {
 
@@ -28,10 +30,13 @@ class PipelineCameraControlTest : public testing_support::EngineTest {
     go->transform()->set_position({0.0f, 0.0f, -10.0f});
     camera = go->AddComponent<engine::Camera>();
     camera->orthographic = true;
-    renderer = std::make_shared<engine::Renderer>();
-    go->AddComponent<engine::CameraPipelineData>()->renderer = renderer;
+    pipeline = testing_support::InstallPipeline({{}});
+    renderer = pipeline->GetRenderer(0);
+    go->AddComponent<engine::CameraPipelineData>();
   }
   void TearDown() override {
+    EXPECT_EQ(testing_support::FrameProblems(), "");
+    testing_support::UninstallPipeline();
     engine::LayerMask::SetLayerName(kBoss, "");
     engine::LayerMask::SetLayerName(kSpecialA, "");
     EngineTest::TearDown();
@@ -40,7 +45,7 @@ class PipelineCameraControlTest : public testing_support::EngineTest {
   std::shared_ptr<OverrideCameraRenderFeature> AddFeature(const std::string& name, float fov = 60.0f,
                                                           glm::vec4 offset = {}) {
     auto f = std::make_shared<OverrideCameraRenderFeature>();
-    f->name = name;
+    f->set_name(name);
     f->settings.cameraSettings.cameraFieldOfView = fov;
     f->settings.cameraSettings.offset = offset;
     renderer->features.push_back(f);
@@ -56,7 +61,8 @@ class PipelineCameraControlTest : public testing_support::EngineTest {
 
   engine::SceneObject* go = nullptr;
   engine::Camera* camera = nullptr;
-  std::shared_ptr<engine::Renderer> renderer;
+  std::shared_ptr<engine::RenderPipelineAsset> pipeline;
+  engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(PipelineCameraControlTest, CopiesFieldOfViewAndOffsetEveryFrameAndResetsWhenDisabled) {
@@ -78,10 +84,9 @@ TEST_F(PipelineCameraControlTest, CopiesFieldOfViewAndOffsetEveryFrameAndResetsW
   EXPECT_EQ(first->settings.cameraSettings.offset, glm::vec4(1.0f, -2.0f, 3.0f, 0.5f));
   EXPECT_EQ(second->settings.cameraSettings.cameraFieldOfView, 45.0f);
   // The same frame draws with what the control wrote.
-  const auto frame = engine::RenderPipeline::lastFrame();
-  ASSERT_GE(frame.size(), 2u);
-  const auto& override = std::get<engine::command::SetViewProjection>(frame[1].commands.at(1));
-  EXPECT_EQ(override.view[3], glm::vec4(1.0f, -2.0f, -7.0f, 1.5f));
+  const auto draws = testing_support::PassDraws(engine::RenderPipeline::lastFrame());
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(draws[0].draw.view[3], glm::vec4(1.0f, -2.0f, -7.0f, 1.5f));
 
   control->set_enabled(false);
   EXPECT_EQ(first->settings.cameraSettings.cameraFieldOfView, 15.0f);
@@ -124,13 +129,9 @@ TEST_F(PipelineCameraControlTest, SwitchRenderFeatureModes) {
   control->SwitchRenderFeature(1);
   engine::Engine::Tick(0.02f);
   int secondDraws = 0;
-  for (const auto& buffer : engine::RenderPipeline::lastFrame()) {
-    for (const auto& c : buffer.commands) {
-      if (const auto* d = std::get_if<engine::command::DrawRenderers>(&c)) {
-        if (d->filtering.layerMask == 0) ++secondDraws;
-        else EXPECT_EQ(d->filtering.layerMask, 1u << 3);
-      }
-    }
+  for (const auto& d : testing_support::PassDraws(engine::RenderPipeline::lastFrame())) {
+    if (d.draw.filtering.layerMask == 0) ++secondDraws;
+    else EXPECT_EQ(d.draw.filtering.layerMask, 1u << 3);
   }
   EXPECT_EQ(secondDraws, 2);
 }

@@ -1,5 +1,7 @@
 // encrypt / decrypt: the enciphered-file envelope with a purpose word's key
 // or a raw key, with or without the magic header.
+#include <algorithm>
+
 #include "arg_parser.h"
 #include "core/crypto/pack_cipher.h"
 #include "file_io.h"
@@ -39,7 +41,12 @@ int Encrypt(std::string_view verb, const VerbArgs& args) {
   InputFile plain;
   std::string error;
   if (!plain.Open(job.in, error)) return Fail(verb, error);
-  if (!WriteFileReplacing(job.out, job.cipher.Encipher(plain.bytes()), error)) return Fail(verb, error);
+  // Enciphered straight into the mapped output: no buffer between the files.
+  OutputFile out;
+  const std::size_t size = job.cipher.EncipheredSize(plain.bytes().size());
+  if (!out.Create(job.out, size, error)) return Fail(verb, error);
+  job.cipher.EncipherInto(plain.bytes(), out.bytes());
+  if (!out.Commit(size, error)) return Fail(verb, error);
   return kOk;
 }
 
@@ -49,9 +56,15 @@ int Decrypt(std::string_view verb, const VerbArgs& args) {
   InputFile file;
   std::string error;
   if (!file.Open(job.in, error)) return Fail(verb, error);
-  const auto plain = job.cipher.Decipher(file.bytes(), &error);
-  if (!plain) return Fail(verb, "'" + job.in + "' " + error);
-  if (!WriteFileReplacing(job.out, *plain, error)) return Fail(verb, error);
+  // The body is copied into the mapped output (zero past it) and deciphered
+  // there; a body that does not decipher leaves the target untouched.
+  const engine::ByteView body = job.cipher.Body(file.bytes());
+  OutputFile out;
+  if (!out.Create(job.out, PackCipher::DecipherBufferSize(body.size()), error)) return Fail(verb, error);
+  std::copy(body.begin(), body.end(), out.bytes().begin());
+  const auto size = job.cipher.DecipherInPlace(out.bytes(), &error);
+  if (!size) return Fail(verb, "'" + job.in + "' " + error);
+  if (!out.Commit(*size, error)) return Fail(verb, error);
   return kOk;
 }
 

@@ -55,5 +55,7 @@ void BindIoClasses() {
       .Static("EnsureExistDirectory", &PathUtility::EnsureExistDirectory)
       .Static("EnsureExistFileDirectory", &PathUtility::EnsureExistFileDirectory)
       .Static("EnsureNotExistDirectory", &PathUtility::EnsureNotExistDirectory)
-      .Static("EnsureNotExistFileDirectory", &PathUtility::EnsureNotExistFileDirectory);
+      .Static("EnsureNotExistFileDirectory", &PathUtility::EnsureNotExistFileDirectory)
+      .Static("EnsureNotExistFile", &PathUtility::EnsureNotExistFile)
+      .Static("CopyFolder", &PathUtility::CopyFolder);
 }

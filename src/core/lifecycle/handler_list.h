@@ -1,6 +1,5 @@
-// An ordered list of event handlers with the subscribe rule of the lifecycle
-// hub: a handler, named by its key, is held at most once, and subscribing it
-// again moves it to the end. Raising the event walks the list as it was when
+// An ordered list of event handlers named by a key, held at most once each
+// (the lifecycle hub's low-frame-rate listeners). Raising the event walks the list as it was when
 // the call began (copy-on-write: changes make a new list, raising allocates
 // nothing), so handlers may subscribe or unsubscribe while it runs; a handler
 // that throws is reported and the others still run.
@@ -22,12 +21,6 @@ template <class Key, class... Args>
 class HandlerList {
  public:
   using Handler = std::function<void(Args...)>;
-
-  void Subscribe(Key key, Handler handler) {
-    auto next = Without(key);
-    next->emplace_back(std::move(key), std::move(handler));
-    entries_ = std::move(next);
-  }
 
   void Unsubscribe(const Key& key) {
     if (Find(key) != entries_->end()) entries_ = Without(key);
@@ -70,7 +63,7 @@ class HandlerList {
 
   std::shared_ptr<Entries> Without(const Key& key) const {
     auto next = std::make_shared<Entries>();
-    next->reserve(entries_->size() + 1);
+    next->reserve(entries_->size());
     for (const auto& e : *entries_) {
       if (!(e.first == key)) next->push_back(e);
     }

@@ -3,37 +3,37 @@
 namespace Kesh::Engine::Diagnostics {
 
 void LifecycleManagerEvents::AddLifecycleUpdatedEvent(HandlerKey key, LifecycleUpdateEventDelegate handler) {
-  _lifecycleUpdatedEventDelegates.Subscribe(key, std::move(handler));
+  LifecycleUpdatedEvent.Subscribe(key, std::move(handler));
 }
 void LifecycleManagerEvents::RemoveLifecycleUpdatedEvent(HandlerKey key) {
-  _lifecycleUpdatedEventDelegates.Unsubscribe(key);
+  LifecycleUpdatedEvent.Unsubscribe(key);
 }
 void LifecycleManagerEvents::AddLifecycleQuitEvent(HandlerKey key, LifecycleUpdateEventDelegate handler) {
-  _lifecycleQuitEventDelegates.Subscribe(key, std::move(handler));
+  LifecycleQuitEvent.Subscribe(key, std::move(handler));
 }
-void LifecycleManagerEvents::RemoveLifecycleQuitEvent(HandlerKey key) { _lifecycleQuitEventDelegates.Unsubscribe(key); }
+void LifecycleManagerEvents::RemoveLifecycleQuitEvent(HandlerKey key) { LifecycleQuitEvent.Unsubscribe(key); }
 void LifecycleManagerEvents::AddApplicationPauseEvent(HandlerKey key, SimpleBoolEvent handler) {
-  _applicationPauseEventDelegate.Subscribe(key, std::move(handler));
+  ApplicationPauseEvent.Subscribe(key, std::move(handler));
 }
 void LifecycleManagerEvents::RemoveApplicationPauseEvent(HandlerKey key) {
-  _applicationPauseEventDelegate.Unsubscribe(key);
+  ApplicationPauseEvent.Unsubscribe(key);
 }
 void LifecycleManagerEvents::AddDidReceiveMemoryWarningEvent(HandlerKey key, LifecycleUpdateEventDelegate handler) {
-  _didReceiveMemoryWarningEventDelegates.Subscribe(key, std::move(handler));
+  DidReceiveMemoryWarningEvent.Subscribe(key, std::move(handler));
 }
 void LifecycleManagerEvents::RemoveDidReceiveMemoryWarningEvent(HandlerKey key) {
-  _didReceiveMemoryWarningEventDelegates.Unsubscribe(key);
+  DidReceiveMemoryWarningEvent.Unsubscribe(key);
 }
 
 void LifecycleManagerEvents::TriggerLifecycleUpdateEvent() {
-  _lifecycleUpdatedEventDelegates.Invoke("LifecycleUpdatedEvent");
+  LifecycleUpdatedEvent.Invoke();
 }
-void LifecycleManagerEvents::TriggerLifecycleQuitEvent() { _lifecycleQuitEventDelegates.Invoke("LifecycleQuitEvent"); }
+void LifecycleManagerEvents::TriggerLifecycleQuitEvent() { LifecycleQuitEvent.Invoke(); }
 void LifecycleManagerEvents::TriggerApplicationPauseEvent(bool paused) {
-  _applicationPauseEventDelegate.Invoke("ApplicationPauseEvent", paused);
+  ApplicationPauseEvent.Invoke(paused);
 }
 void LifecycleManagerEvents::TriggerDidReceiveMemoryWarningEvent() {
-  _didReceiveMemoryWarningEventDelegates.Invoke("DidReceiveMemoryWarningEvent");
+  DidReceiveMemoryWarningEvent.Invoke();
 }
 
 std::string LifecycleManagerEvents::AddLowFramerateEventListener(std::string key,
@@ -47,10 +47,10 @@ void LifecycleManagerEvents::RemoveLowFramerateEventListener(const std::string& 
 void LifecycleManagerEvents::TriggerLowFramerateEvent() { _lowFramerateEventListeners.Invoke("LowFramerateEvent"); }
 
 void LifecycleManagerEvents::ResetForTests() {
-  _lifecycleUpdatedEventDelegates.Clear();
-  _lifecycleQuitEventDelegates.Clear();
-  _applicationPauseEventDelegate.Clear();
-  _didReceiveMemoryWarningEventDelegates.Clear();
+  LifecycleUpdatedEvent.Clear();
+  LifecycleQuitEvent.Clear();
+  ApplicationPauseEvent.Clear();
+  DidReceiveMemoryWarningEvent.Clear();
   _lowFramerateEventListeners.Clear();
 }
 

@@ -2,23 +2,32 @@
 // the application's life: each frame, quit, pause/resume, low memory, and a
 // frame rate that stays low. Anyone may raise these events.
 //
-// Handlers are named by a key (the owner's address for native handlers, the
-// script function's identity for the scripts'), so subscribing the same
-// handler twice keeps one subscription.
+// The four events are script events (`LifecycleUpdatedEvent:Add(fn)`); native
+// code subscribes by a key, the owner's address. Either way a handler is
+// subscribed at most once, and subscribing it again moves it to the end.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "core/lifecycle/handler_list.h"
+#include "core/lifecycle/lifecycle_event.h"
 
 namespace Kesh::Engine::Diagnostics {
 
 class LifecycleManagerEvents {
  public:
   using HandlerKey = const void*;
+
+  static inline LifecycleEvent<> LifecycleUpdatedEvent{"LifecycleUpdatedEvent"};
+  static inline LifecycleEvent<> LifecycleQuitEvent{"LifecycleQuitEvent"};
+  static inline LifecycleEvent<bool> ApplicationPauseEvent{"ApplicationPauseEvent"};
+  static inline LifecycleEvent<> DidReceiveMemoryWarningEvent{"DidReceiveMemoryWarningEvent"};
+
   using LifecycleUpdateEventDelegate = std::function<void()>;
   using SimpleBoolEvent = std::function<void(bool)>;
+
+  // The native side of the four events: a handler named by `key`.
 
   static void AddLifecycleUpdatedEvent(HandlerKey key, LifecycleUpdateEventDelegate handler);
   static void RemoveLifecycleUpdatedEvent(HandlerKey key);
@@ -44,10 +53,6 @@ class LifecycleManagerEvents {
   static void ResetForTests();
 
  private:
-  static inline HandlerList<HandlerKey> _lifecycleUpdatedEventDelegates;
-  static inline HandlerList<HandlerKey> _lifecycleQuitEventDelegates;
-  static inline HandlerList<HandlerKey, bool> _applicationPauseEventDelegate;
-  static inline HandlerList<HandlerKey> _didReceiveMemoryWarningEventDelegates;
   static inline HandlerList<std::string> _lowFramerateEventListeners;
 };
 

@@ -18,6 +18,32 @@ using GameEngine::ReferenceType;
 
 const ReferenceType* Named(const std::string& referenceType) { return ReferenceType::Find(referenceType); }
 
+// A collection a script makes for one class by name: its own free queue and
+// counters, apart from the pool's.
+class ScriptReferenceCollection final : public engine::Object {
+ public:
+  explicit ScriptReferenceCollection(const std::string& referenceType) : collection(Checked(referenceType)) {}
+  GameEngine::ReferenceCollection collection;
+
+  // Only objects of the collection's class go into its queue: another's
+  // would later be handed out as one of this class.
+  void Release(IReference* reference) {
+    if (!reference || ReferenceType::OfObject(*reference) != collection.ReferenceType()) {
+      throw GameEngine::GameEngineException("Reference is invalid.");
+    }
+    std::unique_ptr<IReference> back = GameEngine::ReferenceLoans::Reclaim(reference);
+    if (!back) throw GameEngine::GameEngineException("Reference is invalid.");
+    collection.Release(std::move(back));
+  }
+
+ private:
+  static const ReferenceType* Checked(const std::string& referenceType) {
+    const ReferenceType* type = Named(referenceType);
+    if (!type) throw GameEngine::GameEngineException("Reference type is invalid.");
+    return type;
+  }
+};
+
 }  // namespace
 
 void BindPoolClasses() {
@@ -45,6 +71,22 @@ void BindPoolClasses() {
       .Static("Remove",
               [](const std::string& referenceType, int32_t count) { ReferencePool::Remove(Named(referenceType), count); })
       .Static("RemoveAll", [](const std::string& referenceType) { ReferencePool::RemoveAll(Named(referenceType)); });
+
+  using Collection = ScriptReferenceCollection;
+  Bind<Collection>("GameEngine.ReferencePool.ReferenceCollection")
+      .Constructor<std::string>()
+      .Property("ReferenceType", [](Collection& c) { return c.collection.ReferenceType()->name(); })
+      .Property("UnusedReferenceCount", [](Collection& c) { return c.collection.UnusedReferenceCount(); })
+      .Property("UsingReferenceCount", [](Collection& c) { return c.collection.UsingReferenceCount(); })
+      .Property("AcquireReferenceCount", [](Collection& c) { return c.collection.AcquireReferenceCount(); })
+      .Property("ReleaseReferenceCount", [](Collection& c) { return c.collection.ReleaseReferenceCount(); })
+      .Property("AddReferenceCount", [](Collection& c) { return c.collection.AddReferenceCount(); })
+      .Property("RemoveReferenceCount", [](Collection& c) { return c.collection.RemoveReferenceCount(); })
+      .Method("Acquire", [](Collection& c) { return GameEngine::ReferenceLoans::Lend(c.collection.Acquire()); })
+      .Method("Release", [](Collection& c, IReference* reference) { c.Release(reference); })
+      .Method("Add", [](Collection& c, int32_t count) { c.collection.Add(count); })
+      .Method("Remove", [](Collection& c, int32_t count) { c.collection.Remove(count); })
+      .Method("RemoveAll", [](Collection& c) { c.collection.RemoveAll(); });
 
   using GameEngine::TaskBase;
   Bind<TaskBase>("GameEngine.TaskBase")

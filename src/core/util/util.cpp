@@ -12,6 +12,8 @@
 #include "core/util/engine_extension.h"
 #include "platform/object/layer_mask.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_pipeline_data.h"
+#include "platform/render/render_feature.h"
 #include "platform/render/override_camera_render_feature.h"
 #include "platform/render/render_pipeline_asset.h"
 #include "platform/ui/screen.h"
@@ -55,13 +57,14 @@ glm::vec2 Util::WorldToScreenPoint(const glm::vec3& p, std::string_view layerMas
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return {0.0f, 0.0f};
   const auto* data = camera->GetComponent<engine::CameraPipelineData>();
-  if (!data || !data->renderer) return {0.0f, 0.0f};
+  const engine::Renderer* renderer = data ? data->scriptableRenderer() : nullptr;
+  if (!renderer) return {0.0f, 0.0f};
   // An unknown layer name matches no feature (rather than the last layer's bit).
   const int layer = engine::LayerMask::NameToLayer(layerMask);
   if (layer < 0) return {0.0f, 0.0f};
   const uint32_t bit = 1u << (layer % 32);
   const OverrideCameraRenderFeature* feature = nullptr;
-  for (const auto& f : data->renderer->features) {
+  for (const auto& f : renderer->features) {
     const auto* candidate = dynamic_cast<const OverrideCameraRenderFeature*>(f.get());
     if (candidate && candidate->settings.filteringSettings.layerMask == bit) {
       feature = candidate;

@@ -3,6 +3,7 @@
 // gameplay).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/java/java_class.h"
 #include "platform/object/scene_object.h"
 #include "platform/sdk/analytics_token.h"
 #include "platform/ui/image.h"
@@ -57,6 +59,17 @@ class Util {
     return {engine::AnalyticsToken{appId, serverUrl, mode, timeZone}};
   }
 
+  // Pixels the soft keyboard takes with the engine's text-input box,
+  // measured through the platform's player object; 0 when it cannot be
+  // measured (no player object or view, no keyboard shown).
+  static int32_t GetKeyboardHeight();
+
  private:
+  // Caches the player object of the current activity and its view; answers
+  // whether both are set.
+  static bool InitKeyboard();
+  static inline std::shared_ptr<engine::java::JavaObject> s_player;
+  static inline std::shared_ptr<engine::java::JavaObject> s_playerView;
+
   static inline glm::vec2 s_scratch{0.0f};
 };

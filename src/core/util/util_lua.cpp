@@ -69,6 +69,7 @@ void BindUtilStatics() {
       .Static("SetRenderScale", &Util::SetRenderScale)
       .Static("UpdatePipelineAsset", &Util::UpdatePipelineAsset)
       .Static("MakeAnalyticsTokens", &Util::MakeAnalyticsTokens)
+      .Static("GetKeyboardHeight", &Util::GetKeyboardHeight)
       .Static("CreateStringObjDict", [] { return std::map<std::string, engine::lua::LuaValue>(); })
       .Static("ChangeLayer", &Util::ChangeLayer)
       .Static("Vector2SignedAngle", &Util::Vector2SignedAngle);

@@ -265,6 +265,29 @@ std::vector<SceneObject*> ObjectTree::Build(Transform* parent, Scene* scene, std
         if (!field->set(*p.component, value)) skip("does not take " + value.dump());
         continue;
       }
+      if (field->kind == FieldInfo::Kind::Structured) {
+        std::string missing;
+        const auto resolve = [&](const json& node) -> FieldReference {
+          if (IsAssetRef(node)) {
+            const auto it = assets_.find(node["asset"].get<std::string>());
+            if (it != assets_.end()) return {it->second.get(), it->second};
+          } else if (IsObjectRef(node)) {
+            if (SceneObject* target = find_object(node["object"].get<std::string>())) {
+              if (!node.contains("component")) return {target, nullptr};
+              if (Component* c = target->GetComponent(node["component"].get<std::string>())) return {c, nullptr};
+            }
+          } else if (node.is_null()) {
+            return {};
+          }
+          if (missing.empty()) missing = node.dump();
+          return {};
+        };
+        if (!field->set_structured(*p.component, value, resolve)) skip("does not take " + value.dump());
+        else if (!missing.empty())
+          Console::Warning("'" + source_ + "': field '" + name + "' of " + p.type->name() + " on '" + owner +
+                           "' references the missing " + missing + "; that entry is empty");
+        continue;
+      }
       if (field->kind == FieldInfo::Kind::ReferenceList) {
         // A list that does not fit keeps its default.
         const std::vector<Object*> before = field->get_refs(*p.component);

@@ -70,6 +70,11 @@ void CollectReferenced(const SceneObject& object, std::unordered_set<const Objec
     for (const FieldInfo* field : type->AllFields()) {
       if (field->kind == FieldInfo::Kind::Reference) {
         if (const Object* target = field->get_ref(*component)) out.insert(target);
+      } else if (field->kind == FieldInfo::Kind::Structured) {
+        std::vector<FieldReference> refs;
+        field->get_structured(*component, refs);
+        for (const FieldReference& ref : refs)
+          if (ref.object) out.insert(ref.object);
       } else if (field->kind == FieldInfo::Kind::ReferenceList) {
         for (const Object* target : field->get_refs(*component))
           if (target) out.insert(target);

@@ -24,6 +24,15 @@ class Xxtea {
   static void EncipherWords(std::span<std::uint32_t> words, const Key& key);
   static void DecipherWords(std::span<std::uint32_t> words, const Key& key);
 
+  // The enciphered length of `plain_size` bytes (0 for none).
+  static std::size_t EncryptedSize(std::size_t plain_size);
+  // Enciphers `plain` into `out` (exactly EncryptedSize bytes, apart from
+  // `plain`): one copy, then the cipher works in place.
+  static void EncryptInto(ByteView plain, std::span<std::uint8_t> out, ByteView key);
+  // Deciphers a whole number of words in place; the plain length (the plain
+  // bytes are the buffer's first ones), or none as Decrypt says.
+  static std::optional<std::size_t> DecryptInPlace(std::span<std::uint8_t> cipher, ByteView key);
+
   // Empty in, empty out.
   static Bytes Encrypt(ByteView plain, ByteView key);
   static Bytes Encrypt(ByteView plain, std::string_view key) { return Encrypt(plain, AsBytes(key)); }

@@ -9,6 +9,7 @@
 #include "platform/engine/invoke_scheduler.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/routine_scheduler.h"
+#include "platform/engine/target_frame_rate.h"
 #include "platform/engine/time.h"
 #include "platform/gui/immediate_gui.h"
 #include "platform/net/http_driver.h"
@@ -73,9 +74,12 @@ void Engine::Tick(float dt) {
 
 int64_t Engine::Run(float target_fps, int64_t max_frames, const std::function<bool()>& should_quit) {
   using Clock = std::chrono::steady_clock;
-  const auto period = target_fps > 0.0f ? std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(1.0 / target_fps))
-                                        : Clock::duration::zero();
+  const auto periodOf = [](double fps) {
+    return fps > 0.0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
+                     : Clock::duration::zero();
+  };
+  const auto started = periodOf(target_fps);
+  auto period = started;
   MainThreadDispatcher::Initialize();
   g_quit_requested = false;
   int64_t frames = 0;
@@ -88,6 +92,9 @@ int64_t Engine::Run(float target_fps, int64_t max_frames, const std::function<bo
     Tick(step);
     ++frames;
     if (g_quit_requested || (should_quit && should_quit())) break;
+    // A target rate the app asked for replaces the rate the loop started with.
+    const int asked = TargetFrameRate::value();
+    period = asked > 0 ? periodOf(asked) : started;
     if (period > Clock::duration::zero()) std::this_thread::sleep_until(frame_start + period);
   }
   Shutdown();

@@ -13,6 +13,12 @@
 namespace engine::java {
 
 inline constexpr const char* kPlayerClassName = "com.nox.engine.NoxPlayerActivity";
+// The activity's field holding the engine's player object (its view getter
+// is "getView"), and the player's field holding the soft keyboard's dialog
+// while one is shown. Headless, no keyboard is ever shown: the activity
+// carries no player object.
+inline constexpr const char* kPlayerObjectField = "mNoxPlayer";
+inline constexpr const char* kSoftInputDialogField = "mSoftInputDialog";
 
 std::shared_ptr<JavaClass> MakePlayerClass();
 

@@ -233,6 +233,16 @@ class ClassBinder {
                          std::make_unique<detail::EventMember<decltype(resolve)>>(resolve));
     return *this;
   }
+  // A static event of a type derived from Multicast; scripts add through the
+  // derived type, so an `AddScript` of its own (hiding the base's) applies.
+  template <class M, class B = typename M::MulticastBase>
+    requires(!std::is_same_v<M, B>)
+  ClassBinder& StaticEvent(std::string_view name, M* event) {
+    auto resolve = [event](Object*) -> M& { return *event; };
+    detail::AddMember(info_.static_members, info_, name,
+                         std::make_unique<detail::EventMember<decltype(resolve)>>(resolve));
+    return *this;
+  }
 
  private:
   static std::type_index DefaultBase() {

@@ -34,8 +34,20 @@ namespace engine {
 
 class Component;
 
+// One reference inside a structured field: the object, and for an asset the
+// shared owner that keeps it loaded.
+struct FieldReference {
+  Object* object = nullptr;
+  std::shared_ptr<Object> shared;
+};
+// Turns one reference node of a structured field's JSON into its target:
+// {"asset": path}, {"object": path[, "component": type]}, {"ref": n} (an
+// index into the references a copy was read with), null for none.
+using ReferenceResolver = std::function<FieldReference(const nlohmann::json& node)>;
+
 struct FieldInfo {
-  enum class Kind { Value, Reference, ReferenceList };
+  // Structured fields are lists or records that hold references among values.
+  enum class Kind { Value, Reference, ReferenceList, Structured };
   std::string name;
   Kind kind = Kind::Value;
   // Value fields: the field as JSON, and setting it from JSON (false, field
@@ -46,6 +58,11 @@ struct FieldInfo {
   // and pointing it elsewhere (false when the object is not of the field's type).
   std::function<Object*(const Component&)> get_ref;
   std::function<bool(Component&, Object*)> set_ref;
+  // Structured fields: the field as JSON with every reference written as
+  // {"ref": n}, n indexing `refs`; and setting it from such JSON (or the
+  // stored form), each reference node turned into its target by `resolve`.
+  std::function<nlohmann::json(const Component&, std::vector<FieldReference>& refs)> get_structured;
+  std::function<bool(Component&, const nlohmann::json&, const ReferenceResolver& resolve)> set_structured;
   // Reference lists: every entry in order (null for none or gone) and
   // replacing the list (false, list untouched, when an entry is not of the
   // field's type). A list of records has one entry per member and record,
@@ -145,6 +162,27 @@ class ComponentTypeBuilder {
       if (!Read(j, value)) return false;
       (static_cast<T&>(c).*setter)(std::move(value));
       return true;
+    };
+    type_->fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // A list or record holding references (see FieldInfo::get_structured).
+  ComponentTypeBuilder& Structured(
+      std::string name, std::function<nlohmann::json(const T&, std::vector<FieldReference>&)> get,
+      std::function<bool(T&, const nlohmann::json&, const ReferenceResolver&)> set) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldInfo::Kind::Structured;
+    f.get_structured = [get](const Component& c, std::vector<FieldReference>& refs) {
+      return get(static_cast<const T&>(c), refs);
+    };
+    f.set_structured = [set](Component& c, const nlohmann::json& j, const ReferenceResolver& resolve) {
+      try {
+        return set(static_cast<T&>(c), j, resolve);
+      } catch (const nlohmann::json::exception&) {
+        return false;
+      }
     };
     type_->fields_.push_back(std::move(f));
     return *this;

@@ -56,6 +56,13 @@ SceneObject* CloneTree(const SceneObject& source, Transform* parent, bool held, 
   return copy;
 }
 
+// A {"ref": n} node of a structured field read back from its references.
+FieldReference IndexedReference(const nlohmann::json& node, const std::vector<FieldReference>& refs) {
+  if (!node.is_object() || !node.contains("ref") || !node["ref"].is_number_unsigned()) return {};
+  const auto n = node["ref"].get<std::size_t>();
+  return n < refs.size() ? refs[n] : FieldReference{};
+}
+
 }  // namespace
 
 bool ObjectCloner::CopyFields(const Component& from, Component& to) {
@@ -66,9 +73,13 @@ bool ObjectCloner::CopyFields(const Component& from, Component& to) {
       f->set(to, f->get(from));
     } else if (f->kind == FieldInfo::Kind::Reference) {
       f->set_ref(to, f->get_ref(from));
-    } else {
+    } else if (f->kind == FieldInfo::Kind::ReferenceList) {
       f->set_refs(to, f->get_refs(from));
       if (f->set_texts) f->set_texts(to, f->get_texts(from));
+    } else {
+      std::vector<FieldReference> refs;
+      const nlohmann::json value = f->get_structured(from, refs);
+      f->set_structured(to, value, [&refs](const nlohmann::json& node) { return IndexedReference(node, refs); });
     }
   }
   return true;
@@ -78,6 +89,16 @@ void ObjectCloner::RemapReferences(Component& component, const std::unordered_ma
   const ComponentType* type = ComponentRegistry::TypeOf(component);
   if (!type) return;
   for (const FieldInfo* f : type->AllFields()) {
+    if (f->kind == FieldInfo::Kind::Structured) {
+      std::vector<FieldReference> refs;
+      const nlohmann::json value = f->get_structured(component, refs);
+      for (FieldReference& ref : refs) {
+        const auto it = copies.find(ref.object);
+        if (it != copies.end()) ref = {it->second, nullptr};
+      }
+      f->set_structured(component, value, [&refs](const nlohmann::json& node) { return IndexedReference(node, refs); });
+      continue;
+    }
     if (f->kind == FieldInfo::Kind::ReferenceList) {
       std::vector<Object*> list = f->get_refs(component);
       for (Object*& entry : list)

@@ -16,7 +16,8 @@ void Camera::RegisterType() {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("depth", &Camera::depth);
+      .Field("depth", &Camera::depth)
+      .Field("cameraType", &Camera::cameraType);
 }
 
 namespace {

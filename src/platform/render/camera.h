@@ -4,6 +4,7 @@
 // matrix flips z relative to the object's left-handed pose.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,10 +16,16 @@
 
 namespace engine {
 
+// What a camera draws for: the game, an editor's scene view, an asset
+// preview or a reflection probe.
+enum class CameraType : int32_t { Game = 1, SceneView = 2, Preview = 4, Reflection = 16 };
+
 class Camera : public Behaviour {
  public:
   static void RegisterType();
   static constexpr const char* kMainCameraTag = "MainCamera";
+
+  CameraType cameraType = CameraType::Game;
 
   // The first enabled camera on an active object tagged "MainCamera", in
   // hierarchy order; null when there is none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/shader.h"
 
 namespace engine {
@@ -18,6 +20,50 @@ void CommandBuffer::SetGlobalMatrix(int32_t id, const glm::mat4& value) {
 }
 void CommandBuffer::EnableShaderKeyword(int32_t id) { commands_.push_back(command::SetKeyword{id, true}); }
 void CommandBuffer::DisableShaderKeyword(int32_t id) { commands_.push_back(command::SetKeyword{id, false}); }
+void CommandBuffer::SetGlobalTexture(int32_t id, const RenderTargetIdentifier& texture) {
+  commands_.push_back(command::SetGlobalTexture{id, texture});
+}
+void CommandBuffer::GetTemporaryRT(int32_t id, const TemporaryTargetDescriptor& descriptor) {
+  commands_.push_back(command::GetTemporaryRT{id, descriptor});
+}
+void CommandBuffer::ReleaseTemporaryRT(int32_t id) { commands_.push_back(command::ReleaseTemporaryRT{id}); }
+
+void CommandBuffer::SetRenderTarget(std::span<const RenderTargetIdentifier> colors, const RenderTargetIdentifier& depth,
+                                    RenderBufferLoadAction load, RenderBufferStoreAction store) {
+  command::SetRenderTarget c;
+  for (const RenderTargetIdentifier& color : colors) {
+    if (c.colorCount == command::SetRenderTarget::kMaxColors) break;
+    c.colors[static_cast<std::size_t>(c.colorCount++)] = color;
+  }
+  c.depth = depth;
+  c.loadAction = load;
+  c.storeAction = store;
+  commands_.push_back(c);
+}
+void CommandBuffer::SetRenderTarget(const RenderTargetIdentifier& color, RenderBufferLoadAction load,
+                                    RenderBufferStoreAction store) {
+  SetRenderTarget(std::span(&color, 1), RenderTargetIdentifier{}, load, store);
+}
+void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, const glm::vec4& color, float depth) {
+  commands_.push_back(command::ClearRenderTarget{clearDepth, clearColor, color, depth});
+}
+void CommandBuffer::SetViewport(const glm::vec4& pixelRect) { commands_.push_back(command::SetViewport{pixelRect}); }
+void CommandBuffer::Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
+                         const Material* material, int32_t pass) {
+  commands_.push_back(command::Blit{source, destination, material ? material->Ref() : ObjectRef{}, pass});
+}
+void CommandBuffer::DrawFullScreen(const Material& material, int32_t pass) {
+  commands_.push_back(command::DrawFullScreen{material.Ref(), pass});
+}
+void CommandBuffer::DrawMesh(const Mesh& mesh, const glm::mat4& matrix, const Material& material, int32_t submesh,
+                             int32_t pass) {
+  commands_.push_back(command::DrawMesh{mesh.Ref(), matrix, material.Ref(), submesh, pass});
+}
+void CommandBuffer::DispatchCompute(int32_t shader, int32_t kernel, int32_t groupsX, int32_t groupsY,
+                                    int32_t groupsZ) {
+  commands_.push_back(command::DispatchCompute{shader, kernel, groupsX, groupsY, groupsZ});
+}
+void CommandBuffer::MarkStage(PipelineStage stage) { commands_.push_back(command::Stage{stage}); }
 void CommandBuffer::BeginSample(int32_t id) { commands_.push_back(command::BeginSample{id}); }
 void CommandBuffer::EndSample(int32_t id) { commands_.push_back(command::EndSample{id}); }
 

@@ -13,6 +13,10 @@ ShaderTagList::ShaderTagList(std::initializer_list<std::string_view> names) {
   }
 }
 
+void ShaderTagList::Add(std::string_view name) {
+  if (count_ < kCapacity) ids_[count_++] = Shader::PropertyToID(name);
+}
+
 bool ShaderTagList::operator==(const ShaderTagList& other) const {
   return count_ == other.count_ && std::equal(ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(count_),
                                               other.ids_.begin());

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/object/object.h"
+
 namespace engine {
 
 struct RenderQueueRange {
@@ -35,6 +37,8 @@ class ShaderTagList {
   // Names past the capacity are dropped.
   ShaderTagList(std::initializer_list<std::string_view> names);
 
+  // Ignored once full.
+  void Add(std::string_view name);
   std::size_t size() const { return count_; }
   int32_t operator[](std::size_t i) const { return ids_[i]; }
   bool operator==(const ShaderTagList& other) const;
@@ -47,6 +51,9 @@ class ShaderTagList {
 struct DrawingSettings {
   ShaderTagList shaderTags;
   SortingCriteria sorting = SortingCriteria::CommonOpaque;
+  // A material drawn in place of every renderer's own (none: their own).
+  ObjectRef overrideMaterial;
+  int32_t overrideMaterialPassIndex = 0;
   bool operator==(const DrawingSettings&) const = default;
 };
 

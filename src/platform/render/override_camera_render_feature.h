@@ -17,16 +17,17 @@ class OverrideCameraRenderPass;
 
 class OverrideCameraRenderFeature : public engine::RenderFeature {
  public:
-  struct FilterSettings {
+  // Engine objects, so the scripts can hold them; they live with the feature.
+  struct FilterSettings : engine::Object {
     uint32_t layerMask = 0;
   };
   // Shared by reference with the passes: a change reaches them at once.
-  struct CameraSettings {
+  struct CameraSettings : engine::Object {
     // Added to the translation column of the view matrix, w included.
     glm::vec4 offset{0.0f};
     float cameraFieldOfView = 60.0f;  // vertical, degrees
   };
-  struct Settings {
+  struct Settings : engine::Object {
     engine::RenderPassEvent _event = engine::AfterRenderingTransparents;
     int32_t eventOffset = 1;
     // Copied into the passes: a change reaches them at the next Create.
@@ -39,6 +40,11 @@ class OverrideCameraRenderFeature : public engine::RenderFeature {
 
   OverrideCameraRenderFeature();
   ~OverrideCameraRenderFeature() override;
+
+  // Renderer assets name this type "OverrideCameraRenderFeature"; its entry:
+  //   {"settings": {"_event": 500, "eventOffset": 1, "filteringSettings": {"layerMask": ["Boss"]},
+  //                 "cameraSettings": {"offset": [0, 0, 0, 0], "cameraFieldOfView": 60}}}
+  static void RegisterFeatureType();
 
   Settings settings;
   std::unique_ptr<OverrideCameraRenderPass> overrideCameraRenderOpaquePass;

@@ -36,6 +36,8 @@ void RenderContext::Apply(const Command& command) {
           Shader::SetGlobalVector(c.id, c.value);
         } else if constexpr (std::is_same_v<T, command::SetGlobalMatrix>) {
           Shader::SetGlobalMatrix(c.id, c.value);
+        } else if constexpr (std::is_same_v<T, command::SetGlobalTexture>) {
+          Shader::SetGlobalTexture(c.id, c.texture);
         } else if constexpr (std::is_same_v<T, command::SetKeyword>) {
           if (c.enabled) {
             Shader::EnableKeyword(c.id);

@@ -24,6 +24,10 @@ std::vector<Pooled>& Pool() {
 
 }  // namespace
 
+RenderTargetIdentifier RenderTargetIdentifier::Of(const RenderTexture* texture) {
+  return texture ? RenderTargetIdentifier{Kind::Texture, -1, texture->Ref()} : RenderTargetIdentifier{};
+}
+
 RenderTexture* RenderTexture::GetTemporary(const RenderTextureDescriptor& descriptor) {
   if (descriptor.width < 1 || descriptor.height < 1) {
     Console::Error("GetTemporary failed: a render target of " + std::to_string(descriptor.width) + " x " +

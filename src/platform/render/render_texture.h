@@ -7,16 +7,9 @@
 #include <cstdint>
 
 #include "platform/object/object.h"
+#include "platform/render/render_target.h"
 
 namespace engine {
-
-enum class GraphicsFormat : int32_t {
-  None = 0,
-  R8G8B8A8_UNorm = 8,
-  R8G8B8A8_SRGB = 29,
-  R16G16B16A16_SFloat = 48,
-  R32G32B32A32_SFloat = 52,
-};
 
 struct RenderTextureDescriptor {
   int32_t width = 0;

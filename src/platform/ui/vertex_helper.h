@@ -11,6 +11,7 @@
 
 #include "platform/assets/texture2d.h"
 #include "platform/object/behaviour.h"
+#include "platform/render/mesh.h"
 
 namespace engine {
 
@@ -19,14 +20,6 @@ struct UIVertex {
   Color32 color{255, 255, 255, 255};
   glm::vec2 uv0{0.0f};
   bool operator==(const UIVertex&) const = default;
-};
-
-// Vertices as a mesh object keeps them (no drawing headless).
-class Mesh : public Object {
- public:
-  std::vector<glm::vec3> vertices;
-  std::vector<Color32> colors;
-  std::vector<glm::vec2> uv;
 };
 
 class VertexHelper {

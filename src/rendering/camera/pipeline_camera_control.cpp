@@ -6,11 +6,13 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/layer_mask.h"
 #include "platform/object/scene_object.h"
+#include "platform/render/camera_pipeline_data.h"
 #include "platform/render/render_feature.h"
 #include "platform/ui/screen.h"
 
 void PipelineCameraControl::RegisterType() {
   NOX_COMPONENT(PipelineCameraControl, "PipelineCameraControl", engine::Behaviour)
+      .Field("pipline", &PipelineCameraControl::pipline)
       .Field("x", &PipelineCameraControl::x)
       .Field("y", &PipelineCameraControl::y)
       .Field("z", &PipelineCameraControl::z)
@@ -35,15 +37,16 @@ void PipelineCameraControl::InitCameraSettings() {
   if (_renderFeature) return;
   const auto* camera = GetComponent<engine::Camera>();
   const auto* data = camera ? GetComponent<engine::CameraPipelineData>() : nullptr;
-  if (!data || !data->renderer) return;
+  engine::Renderer* renderer = data ? data->scriptableRenderer() : nullptr;
+  if (!renderer) return;
   // To the end of the list: a later instance of the same name wins.
-  for (const auto& feature : data->renderer->features) {
+  for (const auto& feature : renderer->features) {
     auto candidate = std::dynamic_pointer_cast<OverrideCameraRenderFeature>(feature);
     if (!candidate) continue;
-    if (candidate->name == kFirstFeatureName) {
+    if (candidate->name() == kFirstFeatureName) {
       _renderFeature = candidate;
       _cameraOffSet = candidate->settings.cameraSettings.offset;
-    } else if (candidate->name == kSecondFeatureName) {
+    } else if (candidate->name() == kSecondFeatureName) {
       _renderFeature1 = candidate;
     }
   }

@@ -7,13 +7,13 @@
 #include "platform/render/object_renderer.h"
 #include "platform/text/format.h"
 
-void Tools::SceneEditor::BakeData::RegisterType() {
-  NOX_COMPONENT(Tools::SceneEditor::BakeData, "Tools.SceneEditor.BakeData", engine::Behaviour)
-      .Field("lightmapIndex", &Tools::SceneEditor::BakeData::lightmapIndex)
-      .Field("lightmapScaleOffset", &Tools::SceneEditor::BakeData::lightmapScaleOffset);
-}
-
 namespace Tools::SceneEditor {
+
+void BakeData::RegisterType() {
+  NOX_COMPONENT(BakeData, "Tools.SceneEditor.BakeData", engine::Behaviour)
+      .Field("lightmapIndex", &BakeData::lightmapIndex)
+      .Field("lightmapScaleOffset", &BakeData::lightmapScaleOffset);
+}
 namespace {
 
 // A four-component vector as the engine prints one.

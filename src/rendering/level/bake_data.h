@@ -13,6 +13,7 @@ namespace Tools::SceneEditor {
 class BakeData : public engine::Behaviour {
  public:
   static void RegisterType();
+
   int32_t lightmapIndex = 0;
   glm::vec4 lightmapScaleOffset{0.0f};
 

@@ -14,9 +14,16 @@
 #include "platform/object/behaviour.h"
 #include "platform/render/object_renderer.h"
 
+// Stored form (in a template):
+//   {"type": "PrefabLightmapData", "fields": {
+//     "m_RendererInfo": [{"renderer": {"object": "Mesh", "component": "ObjectRenderer"},
+//                         "lightmapIndex": 1, "lightmapOffsetScale": {"x": 1, "y": 1, "z": 0, "w": 0}}],
+//     "m_LightmapsColor": [{"asset": "L01-0_light.png"}], "_lightmapsDir": [{"asset": "L01-0_dir.png"}]}}
+// A renderer may also be named by its object alone.
 class PrefabLightmapData : public engine::Behaviour {
  public:
   static void RegisterType();
+
   struct RendererInfo {
     engine::Handle<engine::ObjectRenderer> renderer;
     // Into the template's own arrays below.

@@ -3,6 +3,7 @@
 -- launcher every frame, carries out what the app configuration asks for
 -- (restart, switch of game, quit) once enough frames have run.
 local json = require("rapidjson")
+local Cameras = require("nox.demo.cameras")
 local Fish = require("nox.demo.fish")
 local Log = require("nox.demo.log")
 local Options = require("nox.demo.options")
@@ -14,6 +15,7 @@ local TREASURE = "demo/items/treasure.json"
 local options = Options.Read()
 local frame = 0
 local measure = nil
+local cameraControl = nil
 
 local function LoadTreasure()
   local treasure = ResourceLoader.LoadObj(TREASURE)
@@ -36,6 +38,7 @@ function main()
   if options.failInMain then error("main was asked to fail") end
   for i = 1, options.fish or 3 do Fish.Spawn(i) end
   Log("%d fish in the sea", options.fish or 3)
+  cameraControl = Cameras.Setup()
   Timer.DelayDo(0.05, function()
     Log("timer fired at frame %d", frame)
   end)
@@ -49,6 +52,7 @@ end
 local function Leave(what)
   Log("%s after %d frames", what, frame)
   Fish.RemoveAll()
+  Cameras.RemoveAll()
 end
 
 -- Requests are looked at in a fixed order so that one launch text can ask for
@@ -89,6 +93,8 @@ function OnLuaUpdate(dt)
   if frame == 1 or frame % (options.logEvery or 60) == 0 then
     Log("OnLuaUpdate frame %d engine frame %d dt %.6f", frame, engine.Time.frameCount, dt)
   end
+  -- By the third frame the camera control has started and found its features.
+  if frame == 3 and cameraControl then Cameras.BossMode(cameraControl) end
   Measure()
   ScrollList.Update(frame)
   UiChecks.Update()

@@ -1,0 +1,2 @@
+{"type": "Shader", "name": "Hidden/Overdraw/Transparent", "renderQueue": 3000, "passes": ["Overdraw"],
+ "properties": [{"name": "_OverdrawColor", "kind": "Color", "default": [0.1, 0.04, 0.02, 0]}]}
