@@ -95,6 +95,7 @@ void RegisterPlatformTypes() {
     engine::AssetTypes::Register<engine::RendererData>();
     engine::AssetTypes::Register<engine::Shader>();
     engine::AssetTypes::Register<engine::Material>();
+    engine::AssetTypes::Register<engine::TimelineAsset>();
     engine::AssetTypes::Register<engine::Mesh>();
     engine::AssetTypes::Register<engine::VolumeProfile>();
     OverrideCameraRenderFeature::RegisterFeatureType();

@@ -17,7 +17,10 @@
 #include "ui/scroll/cell.h"
 #include "ui/scroll/scroll_view.h"
 #include "ui/screen/ui_adapter.h"
+#include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/loop_control_behaviour.h"
 #include "ui/timeline/timeline_bindings.h"
+#include "ui/timeline/timeline_test.h"
 #include "ui/tween/one_tween_alpha.h"
 #include "ui/widgets/click_widgets.h"
 #include "ui/widgets/eraser.h"
@@ -57,6 +60,9 @@ void RegisterUiTypes() {
     engine::EmptyRayCast::RegisterType();
     Eraser::RegisterType();
     RectGuide::RegisterType();
+    CustomSignalBehaviour::RegisterClipType();
+    LoopControlBehaviour::RegisterClipType();
+    TimelineTest::RegisterType();
     BindUiClasses();
     BindTimelineClasses();
     return true;

@@ -6,6 +6,7 @@
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 #include "timeline_clips.h"
+#include "ui/timeline/custom_signal_behaviour.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(TimelineBehaviourTest, GraphStartRegistersAndGraphStopForgets) {
   EXPECT_TRUE(PlayableBehaviourBase::GetAlive(director, "Boss").empty());
   EXPECT_TRUE(PlayableBehaviourBase::GetAlive(nullptr, "boss").empty());
   EXPECT_EQ(PlayableBehaviourBase::GetAlive<RecordingClip>(director, "boss"), std::vector<RecordingClip*>{b});
-  EXPECT_TRUE(PlayableBehaviourBase::GetAlive<timeline_testing::SignalClip>(director, "").empty());
+  EXPECT_TRUE(PlayableBehaviourBase::GetAlive<CustomSignalBehaviour>(director, "").empty());
 
   director->Stop();
   EXPECT_TRUE(PlayableBehaviourBase::GetAlive(director, "").empty());

@@ -1,12 +1,11 @@
-// Clip behaviours for the timeline tests: one that records its hooks and one
-// that fires a signal at its clip's start or end.
+// A clip behaviour for the timeline tests that records its hooks, and a helper
+// that adds clips.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "ui/timeline/playable_behaviour_base.h"
-#include "ui/timeline/signal_manager.h"
 
 namespace timeline_testing {
 
@@ -26,28 +25,6 @@ class RecordingClip : public PlayableBehaviourBase {
     pauseEnds.push_back(end);
   }
   void Inherit_ResetData() override { calls.push_back("ResetData"); }
-};
-
-class SignalClip : public PlayableBehaviourBase {
- public:
-  std::string MsgName;
-  std::string Params;
-  bool ExecAtBeginFrame = true;
-  bool PauseAfterExec = false;
-
- protected:
-  void Inherit_OnBehaviourPlay(Playable, FrameInfo) override {
-    if (ExecAtBeginFrame) Fire();
-  }
-  void Inherit_OnBehaviourPause(Playable, FrameInfo, bool end) override {
-    if (!ExecAtBeginFrame && end) Fire();
-  }
-
- private:
-  void Fire() {
-    if (PauseAfterExec) director()->Pause();
-    SignalManager::Notify(director(), MsgName, this, Params);
-  }
 };
 
 // Adds a clip running `behaviour` and points the behaviour at its clip, as a

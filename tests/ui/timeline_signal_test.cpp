@@ -5,12 +5,14 @@
 #include "support/console_capture.h"
 #include "support/engine_fixture.h"
 #include "timeline_clips.h"
+#include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/signal_manager.h"
 #include "ui/timeline/timeline_bindings.h"
 
 namespace {
 
 using timeline_testing::AddClip;
-using timeline_testing::SignalClip;
+using SignalClip = CustomSignalBehaviour;
 using testing_support::ConsoleCapture;
 using engine::LogType;
 
@@ -165,6 +167,37 @@ TEST_F(SignalClipTest, ClipAtItsStartMayPauseTheDirectorFirst) {
   first->Play();
   first->Advance(0.6);
   EXPECT_FALSE(playingAtCall);
+}
+
+TEST_F(SignalClipTest, ACallbackMayStopOrMoveTheDirectorInsideItsEvaluation) {
+  SignalClip* stop = AddClip<SignalClip>(track, "stop", 0.5, 1.0);
+  stop->MsgName = "stop";
+  SignalClip* skip = AddClip<SignalClip>(asset.AddTrack("more"), "skip", 2.0, 1.0);
+  skip->MsgName = "skip";
+  SignalClip* late = AddClip<SignalClip>(asset.AddTrack("late"), "late", 4.0, 1.0);
+  late->MsgName = "late";
+  std::vector<std::string> log;
+  SignalManager::Register(first, "stop", [&](PlayableBehaviourBase*, const std::string&) {
+    log.push_back("stop");
+    first->Stop();
+  });
+  SignalManager::Register(first, "skip", [&](PlayableBehaviourBase*, const std::string&) {
+    log.push_back("skip");
+    first->set_time(4.5);
+    first->Evaluate();
+  });
+  SignalManager::Register(first, "late", Recorder(&log, "late"));
+  first->Play();
+  first->Advance(0.6);
+  EXPECT_EQ(log, std::vector<std::string>{"stop"});
+  EXPECT_FALSE(first->hasGraph());
+  log.clear();
+  first->set_time(1.9);
+  first->Play();
+  first->Advance(0.2);  // into "skip", which moves on into "late"
+  EXPECT_EQ(log, (std::vector<std::string>{"skip", "late:"}));
+  EXPECT_DOUBLE_EQ(first->time(), 4.5);
+  EXPECT_TRUE(skip->isPlaying() == false && late->isPlaying());
 }
 
 TEST_F(SignalClipTest, LuaReceivesSignalsByDirectorAndNameUntilRemoved) {

@@ -6,17 +6,22 @@
 namespace engine {
 
 void Director::RegisterType() {
-  NOX_COMPONENT(engine::Director, "Timeline.Director", engine::Behaviour);
+  NOX_COMPONENT(engine::Director, "Timeline.Director", engine::Behaviour)
+      .Ref("playableAsset", &Director::playableAsset);
 }
 
 void Director::BuildGraph() {
   if (graph_ || !playableAsset) return;
   graph_ = std::make_unique<PlayableGraph>(this);
-  for (const auto& track : playableAsset->tracks())
-    for (const auto& clip : track->clips())
-      if (clip->behaviour) nodes_.push_back({clip.get(), track.get()});
+  for (const auto& track : playableAsset->tracks()) AddNodes(*track);
   for (const Node& n : nodes_) n.clip->behaviour->OnPlayableCreate(PlayableOf(n));
   for (const Node& n : nodes_) n.clip->behaviour->OnGraphStart(PlayableOf(n));
+}
+
+void Director::AddNodes(TrackAsset& track) {
+  for (const auto& clip : track.clips())
+    if (clip->behaviour) nodes_.push_back({clip.get(), &track});
+  for (const auto& child : track.childTracks()) AddNodes(*child);
 }
 
 void Director::Play() {
@@ -61,10 +66,10 @@ void Director::Advance(double seconds) {
       return;
     }
     // Past the end the clips that ended are paused at the end time, then the
-    // director stops.
+    // director stops, unless a clip moved the time back into the timeline.
     time_ = duration;
     EvaluateAt(static_cast<float>(step));
-    Stop();
+    if (time_ >= duration) Stop();
     return;
   }
   EvaluateAt(static_cast<float>(step));
@@ -72,15 +77,19 @@ void Director::Advance(double seconds) {
 
 void Director::EvaluateAt(float deltaTime) {
   if (!graph_) return;
-  ++frame_;
+  const int frame = ++frame_;
   const FrameInfo info{1.0f, deltaTime, static_cast<float>(speed), frame_};
-  for (std::size_t i = 0; i < nodes_.size() && graph_; ++i) {
+  // A notification may evaluate again (a jump in time): that evaluation
+  // covered every clip at the new time, so this one ends.
+  for (std::size_t i = 0; i < nodes_.size() && graph_ && frame_ == frame; ++i) {
     Node& n = nodes_[i];
-    const bool inside = !n.track->muted && time_ >= n.clip->start && time_ < n.clip->end();
+    const bool inside = !n.track->mutedInHierarchy() && time_ >= n.clip->start && time_ < n.clip->end();
     ScriptPlayableBehaviour* b = n.clip->behaviour.get();
     if (inside && playing_ && !n.active) {
       n.active = true;
       b->OnBehaviourPlay(PlayableOf(n), info);
+      // The hook may have stopped the director (its nodes are gone) or evaluated again.
+      if (!graph_ || frame_ != frame) break;
     } else if (!inside && n.active) {
       n.active = false;
       b->OnBehaviourPause(PlayableOf(n), info);

@@ -18,7 +18,9 @@ class Director : public Behaviour {
  public:
   static void RegisterType();
 
-  TimelineAsset* playableAsset = nullptr;
+  // Templates name it as {"asset": "path.timeline"}; the field keeps a loaded
+  // asset from being unloaded while the director lives.
+  Handle<TimelineAsset> playableAsset;
   DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
 
   double time() const { return time_; }
@@ -50,6 +52,7 @@ class Director : public Behaviour {
     bool active = false;
   };
   void BuildGraph();
+  void AddNodes(TrackAsset& track);
   void EvaluateAt(float deltaTime);
   void PauseActive(float deltaTime);
   Playable PlayableOf(const Node& node) { return {graph_.get(), node.clip}; }

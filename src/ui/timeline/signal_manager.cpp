@@ -78,3 +78,12 @@ void SignalManager::RemoveAll() {
   KVWithIDs.clear();
   Event.clear();
 }
+
+void SignalManager::ReplaceIds(const std::map<std::string, int64_t>& ids) {
+  decltype(KVWithIDs) keys;
+  for (const auto& [key, id] : ids) {
+    const auto old = KVWithIDs.find(key);
+    keys.emplace(key, std::make_pair(old == KVWithIDs.end() ? engine::Handle<engine::Director>() : old->second.first, id));
+  }
+  KVWithIDs = std::move(keys);
+}

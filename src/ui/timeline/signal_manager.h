@@ -32,6 +32,9 @@ class SignalManager {
                      const std::string& text);
   static void Remove(int64_t id);
   static void RemoveAll();
+  // Replaces the registrations' keys and ids (the scripts' write of
+  // KVWithIDs); a key already there keeps its director. Event is untouched.
+  static void ReplaceIds(const std::map<std::string, int64_t>& ids);
 
   static std::string KeyOf(const engine::Director* director, const std::string& msgName);
 

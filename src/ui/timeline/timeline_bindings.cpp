@@ -6,8 +6,11 @@
 
 #include "platform/lua/lua_bind.h"
 #include "platform/timeline/director.h"
+#include "ui/timeline/custom_signal_behaviour.h"
+#include "ui/timeline/loop_control_behaviour.h"
 #include "ui/timeline/playable_behaviour_base.h"
 #include "ui/timeline/signal_manager.h"
+#include "ui/timeline/timeline_test.h"
 #include "ui/timeline/timeline_wrapper.h"
 
 namespace engine::lua {
@@ -37,7 +40,18 @@ void BindTimelineClasses() {
         .Method("Stop", &engine::Director::Stop)
         .Method("Evaluate", &engine::Director::Evaluate)
         .Property("time", &engine::Director::time, &engine::Director::set_time)
-        .Property("isPlaying", &engine::Director::isPlaying);
+        .Property("isPlaying", &engine::Director::isPlaying)
+        .Property("speed", &engine::Director::speed)
+        .Property(
+            "playableAsset", [](engine::Director& d) { return d.playableAsset.Get(); },
+            [](engine::Director& d, engine::TimelineAsset* asset) {
+              // The running graph belongs to the old asset's clips.
+              if (d.hasGraph() && d.playableAsset.Get() != asset) d.Stop();
+              d.playableAsset = asset;
+            });
+    Bind<engine::TimelineAsset>("engine.TimelineAsset")
+        .Base<engine::Asset>()
+        .Property("duration", &engine::TimelineAsset::duration);
     Bind<engine::TimelineClip>("engine.TimelineClip")
         .Base<engine::Object>()
         .Property("displayName", [](engine::TimelineClip& c) { return c.displayName; })
@@ -67,6 +81,28 @@ void BindTimelineClasses() {
                   return PlayableBehaviourBase::GetAlive(director, tag);
                 },
                 Defaults(std::string{}));
+    Bind<CustomSignalBehaviour>("CustomSignalBehaviour")
+        .Base<PlayableBehaviourBase>()
+        .Property("MsgName", &CustomSignalBehaviour::MsgName)
+        .Property("Params", &CustomSignalBehaviour::Params)
+        .Property("ExecAtBeginFrame", &CustomSignalBehaviour::ExecAtBeginFrame)
+        .Property("PauseAfterExec", &CustomSignalBehaviour::PauseAfterExec);
+    Bind<LoopControlBehaviour>("LoopControlBehaviour")
+        .Base<PlayableBehaviourBase>()
+        .Property("LoopTimes", &LoopControlBehaviour::LoopTimes)
+        .Property("EnableJump", &LoopControlBehaviour::EnableJump)
+        .Property("JumpTo", &LoopControlBehaviour::JumpTo)
+        .Property("EnablePause", &LoopControlBehaviour::EnablePause)
+        .Property("Break", &LoopControlBehaviour::Break)
+        .Property("m_BeginTime", &LoopControlBehaviour::m_BeginTime)
+        .Property("m_LoopTimesCache", &LoopControlBehaviour::m_LoopTimesCache)
+        .Property("m_Inited", &LoopControlBehaviour::m_Inited);
+    Bind<TimelineTest>("TimelineTest")
+        .Base<engine::Behaviour>()
+        .Property("director", [](TimelineTest& t) { return t.director.Get(); })
+        .Property("secondNum", &TimelineTest::secondNum)
+        .Property("hitTrackAssetDic", [](TimelineTest& t) { return t.hitTrackAssetDic; })
+        .Property("hitTrackAssetTimeDic", [](TimelineTest& t) { return t.hitTrackAssetTimeDic; });
     Bind<SignalManager>("SignalManager")
         .Static("Register",
                 [](engine::Director* director, const std::string& msgName,
@@ -82,12 +118,16 @@ void BindTimelineClasses() {
         .Static("Notify", &SignalManager::Notify)
         .Static("Remove", &SignalManager::Remove)
         .Static("RemoveAll", &SignalManager::RemoveAll)
-        // The scripts read the registrations as key -> id.
-        .StaticProperty("KVWithIDs", [] {
-          std::map<std::string, int64_t> out;
-          for (const auto& [key, entry] : SignalManager::KVWithIDs) out.emplace(key, entry.second);
-          return out;
-        });
+        // The scripts read the registrations as key -> id and may replace
+        // them; a key that stays keeps its director.
+        .StaticProperty(
+            "KVWithIDs",
+            [] {
+              std::map<std::string, int64_t> out;
+              for (const auto& [key, entry] : SignalManager::KVWithIDs) out.emplace(key, entry.second);
+              return out;
+            },
+            [](const std::map<std::string, int64_t>& table) { SignalManager::ReplaceIds(table); });
     return true;
   }();
   (void)once;
