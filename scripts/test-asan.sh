@@ -20,5 +20,6 @@ cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang+
 cmake --build build-asan -j "${NOX_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
 NOX_SOURCE_DIR="$PWD" ctest --test-dir build-asan --output-on-failure -j "${NOX_JOBS:-$(nproc)}" --timeout 900
 NOX_FUZZ_BUILD=build-asan scripts/fuzz.sh "${NOX_FUZZ_SECONDS:-10}"
