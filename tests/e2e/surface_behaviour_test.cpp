@@ -73,9 +73,9 @@ function main()
   local junk = io.open(src .. "/junk/deep/file.txt", "w")
   junk:write("junk")
   junk:close()
-  BundleResourceDownloadMan.Instance:ClearPersistentDataPath()
+  BundleResourceDownloadMan.Instance:ClearPersistentData()
   Check(ReadAll(src .. "/Copy.txt") == nil and ReadAll(journal._tmpDownloadFile) == nil and
-        ReadAll(src .. "/junk/deep/file.txt") == nil, "ClearPersistentDataPath emptied the writable folder")
+        ReadAll(src .. "/junk/deep/file.txt") == nil, "ClearPersistentData emptied the writable folder")
   local manager = GameEngine.VersionManager.New()
   Check(manager.CurrentVersionDir == "0.0" and manager.CurrentDownloadModule[1] == 1 and manager.m_LocalVersionBase ~= nil,
         "a script's own version manager starts as the driver's does")

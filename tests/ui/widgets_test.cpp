@@ -45,8 +45,8 @@ TEST_F(Widgets, RaycastsFindTheTopmostFirstAndOnlyWhereTheRectanglesAre) {
   event.position = {110, 120};
   engine::EventSystem::RaycastAll(event, hits);
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].gameObject.Get(), top);
-  EXPECT_EQ(hits[1].gameObject.Get(), below);
+  EXPECT_EQ(hits[0].sceneObject.Get(), top);
+  EXPECT_EQ(hits[1].sceneObject.Get(), below);
   event.position = {130, 100};
   engine::EventSystem::RaycastAll(event, hits);
   EXPECT_TRUE(hits.empty());
@@ -110,8 +110,8 @@ TEST_F(Widgets, TheGuideSetsItsHoleAndHandsEventsOn) {
   under->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
   const auto hits = guide->GetRaycastResults(event);
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].gameObject.Get(), under);
-  EXPECT_EQ(hits[1].gameObject.Get(), guide_object);
+  EXPECT_EQ(hits[0].sceneObject.Get(), under);
+  EXPECT_EQ(hits[1].sceneObject.Get(), guide_object);
   RectGuide::ExEvents(under, event, 4);
   RectGuide::ExEvents(under, event, 3);
   RectGuide::ExEvents(under, event, 9);

@@ -15,7 +15,7 @@
 namespace engine {
 
 struct RaycastResult {
-  Handle<SceneObject> gameObject;
+  Handle<SceneObject> sceneObject;
   // Drawing order: higher is drawn later, over lower.
   int depth = 0;
 };

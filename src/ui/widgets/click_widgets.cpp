@@ -15,7 +15,7 @@ void ClickEventPenetration::Pass(engine::PointerEventData& eventData, engine::Po
   engine::EventSystem::RaycastAll(eventData, hits_);
   const size_t count = std::min<size_t>(2, hits_.size());
   for (size_t i = 0; i < count; ++i) {
-    engine::SceneObject* hit = hits_[i].gameObject.Get();
+    engine::SceneObject* hit = hits_[i].sceneObject.Get();
     if (!hit) continue;
     if (hit->GetComponent<ClickEventPenetration>()) {
       if (callback) callback(hit);

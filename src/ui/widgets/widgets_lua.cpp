@@ -83,7 +83,7 @@ void BindWidgetClasses() {
               [](RectGuide& g, float x, float y) {
                 std::vector<SceneObject*> out;
                 for (const auto& hit : g.GetRaycastResults(At(x, y)))
-                  if (SceneObject* o = hit.gameObject.Get()) out.push_back(o);
+                  if (SceneObject* o = hit.sceneObject.Get()) out.push_back(o);
                 return out;
               })
       .Method("ExEvents",

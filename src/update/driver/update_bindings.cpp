@@ -245,7 +245,7 @@ void BindDriver() {
       .Method("OnClearUpdateData", &Man::OnClearUpdateData)
       .Method("SetIsOpenSilentDownload", &Man::SetIsOpenSilentDownload)
       .Method("CleanLocalResData", &Man::CleanLocalResData)
-      .Method("ClearPersistentDataPath", &Man::ClearPersistentData)
+      .Method("ClearPersistentData", &Man::ClearPersistentData)
       .Method("AddResourceBundleToPackMap", &Man::AddResourceBundleToPackMap)
       .Method("LoadLocationPackMapFile", &Man::LoadLocationPackMapFile)
       .Method("Shutdown", &Man::Shutdown)
